@@ -1,0 +1,73 @@
+# Script mode (cmake -P): assembles one served HTML document from the page's sources.
+#
+#   cmake -DMANIFEST=<file> -P assemble_page.cmake
+#
+# The manifest (written at configure time) sets TEMPLATE (HTML holding the /*@STYLES@*/ and
+# /*@SCRIPTS@*/ markers), OUT, STYLES and SCRIPTS (file lists in order) and, for the main
+# document only, IDENTITY (the signing identity JSON file, or empty for none).
+#
+# The sources are inlined into the document's one <style> and one <script>, so a source that
+# contains the closing tag of its element would cut the document: such a source fails the build.
+
+cmake_minimum_required(VERSION 3.25)
+include("${MANIFEST}")
+
+function(read_source path out_var)
+  file(READ "${path}" text)
+  set(${out_var} "${text}" PARENT_SCOPE)
+endfunction()
+
+function(check_no_closing_tag text tag path)
+  string(TOLOWER "${text}" lowered)
+  string(FIND "${lowered}" "</${tag}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "${path} contains \"</${tag}\", which would end the inline <${tag}>")
+  endif()
+endfunction()
+
+read_source("${TEMPLATE}" document)
+foreach(marker "/*@STYLES@*/" "/*@SCRIPTS@*/")
+  string(FIND "${document}" "${marker}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${TEMPLATE} has no ${marker} marker")
+  endif()
+endforeach()
+
+set(styles "")
+foreach(path IN LISTS STYLES)
+  read_source("${path}" text)
+  check_no_closing_tag("${text}" style "${path}")
+  string(APPEND styles "${text}\n")
+endforeach()
+
+set(scripts "")
+set(first_script TRUE)
+foreach(path IN LISTS SCRIPTS)
+  read_source("${path}" text)
+  check_no_closing_tag("${text}" script "${path}")
+  string(APPEND scripts "${text}\n")
+  # The signing identity follows the settings, ahead of every subsystem.
+  if(first_script AND DEFINED IDENTITY)
+    if(IDENTITY STREQUAL "" OR NOT EXISTS "${IDENTITY}")
+      string(APPEND scripts "const APK_C = null;\n")
+    else()
+      read_source("${IDENTITY}" identity)
+      string(STRIP "${identity}" identity)
+      string(REPLACE "</" "<\\/" identity "${identity}")
+      string(APPEND scripts "const APK_C = ${identity};\n")
+    endif()
+  endif()
+  set(first_script FALSE)
+endforeach()
+
+string(REPLACE "/*@STYLES@*/" "${styles}" document "${document}")
+string(REPLACE "/*@SCRIPTS@*/" "${scripts}" document "${document}")
+
+# Write only on change, so that the embedding step reruns only when the document changed.
+set(old "")
+if(EXISTS "${OUT}")
+  file(READ "${OUT}" old)
+endif()
+if(NOT old STREQUAL document)
+  file(WRITE "${OUT}" "${document}")
+endif()

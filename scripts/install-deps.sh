@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the program needs; with --test, also what the tests,
+# fuzzers and benchmarks need. Idempotent: packages already present are skipped by apt.
+set -euo pipefail
+
+run_pkgs=(build-essential cmake pkg-config libboost1.81-dev libcurl4-openssl-dev zlib1g-dev
+          openssl ca-certificates python3)
+test_pkgs=(chromium libexpat1-dev libre2-dev libgtest-dev libgmock-dev
+           libbenchmark-dev clang-14 libclang-rt-14-dev curl nginx wrk hyperfine
+           python3-feedparser apksigner aapt dexdump libsmali-java default-jre-headless unzip
+           iproute2 util-linux procps)
+
+pkgs=("${run_pkgs[@]}")
+if [[ "${1:-}" == "--test" ]]; then
+  pkgs+=("${test_pkgs[@]}")
+  # A Node.js that came with its own npm is kept; Debian's npm would conflict with it.
+  command -v npm >/dev/null || pkgs+=(nodejs npm)
+fi
+
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

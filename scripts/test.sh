@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what the tests need, builds everything in build/ (with a throwaway signing identity)
+# and runs every test: the host's tests through ctest, then the page's tests in headless Chromium.
+# The tests run in a private network namespace (scripts/in-netns.sh): they use the app's fixed
+# port without touching a running instance, and no test traffic leaves the machine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh --test
+PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund
+
+mkdir -p build
+identity="$PWD/build/test-apk-identity.json"
+[[ -f "$identity" ]] || bash tools/identity/make_identity.sh "$identity"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEZIZOV_APK_IDENTITY="$identity"
+cmake --build build -j"$(nproc)"
+
+bash scripts/in-netns.sh ctest --test-dir build --output-on-failure -j"$(nproc)"
+VEZIZOV_BIN="$PWD/build/vezizov-ai" bash scripts/in-netns.sh \
+  npx playwright test --config tests/page/playwright.config.js

@@ -1,0 +1,29 @@
+// Shared fixtures of the page tests. `page` is a fresh browser context (its own local storage and
+// IndexedDB) already showing the app. Requests that leave the loopback host are aborted unless a
+// test routes them itself: routes a test adds later take precedence over this catch-all.
+const base = require('@playwright/test');
+const { APP } = require('./support/host');
+
+const LOOPBACK = /^(https?|wss?):\/\/127\.0\.0\.1:43871\//;
+
+function isOutside(url) {
+  const s = url.toString();
+  return !LOOPBACK.test(s) && !/^(data|blob|about|chrome|devtools):/.test(s);
+}
+
+const test = base.test.extend({
+  // Errors thrown out of the page's code (event handlers included) are collected here; a test
+  // that expects none ends with `expect(pageErrors).toEqual([])`.
+  pageErrors: async ({}, use) => {
+    await use([]);
+  },
+  page: async ({ context, pageErrors }, use) => {
+    await context.route(isOutside, (route) => route.abort('blockedbyclient'));
+    const page = await context.newPage();
+    page.on('pageerror', (err) => pageErrors.push(String(err && err.stack || err)));
+    await page.goto(APP);
+    await use(page);
+  },
+});
+
+module.exports = { test, expect: base.expect, APP };

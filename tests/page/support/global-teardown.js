@@ -1,0 +1,5 @@
+const { stopHost } = require('./host');
+
+module.exports = async () => {
+  await stopHost(globalThis.__vezizovHost);
+};
