@@ -1,0 +1,25 @@
+/* Chat Completions, as OpenAI (bot gpt) and xAI (bot grok, and any other bot key) speak it:
+   the request of one turn and its reasoning ladder. */
+
+function chatBase(k) {
+  return k === 'gpt' ? SETTINGS.openaiApi : SETTINGS.xaiApi;
+}
+
+function chatHeaders(key) {
+  return { Authorization: 'Bearer ' + key };
+}
+
+function chatText(data) {
+  const c = Array.isArray(data.choices) ? data.choices[0] : null;
+  const content = c && c.message ? c.message.content : null;
+  return typeof content === 'string' && content ? content : NO_ANSWER;
+}
+
+async function askChat(k, key, model, history, opts) {
+  const base = { model: model, messages: chatMessages(history, systemPrompt(opts)) };
+  const attempts = opts.deep ? [{ reasoning_effort: 'high' }, {}] : [{}];
+  const data = await tryAttempts(attempts, attempt =>
+    postJson(chatBase(k) + '/v1/chat/completions', chatHeaders(key),
+      Object.assign({}, base, attempt)));
+  return chatText(data);
+}

@@ -1,0 +1,184 @@
+/* Key vault: API keys at rest. Each key is stored under k_<bot> sealed with AES-GCM under one
+   non-extractable WebCrypto key that lives in IndexedDB, so neither local storage nor an
+   IndexedDB dump holds a usable key. A sealed value reads
+       "aesgcm1:" + base64(12-byte IV) + ":" + base64(ciphertext and tag)
+   with "k_<bot>" as additional data, so a value only opens for its own bot. "" still means
+   "no key", so presence stays a synchronous read (hasKey) and old readers keep working.
+
+   For the rest of the page:
+     saveKey(bot, plain)  async; trims, seals and stores (an empty key stores ""). Rejects with
+                          a Hebrew message when the browser cannot keep keys safely.
+     loadKey(bot)         async; the plain key or "" (for the masked key field only).
+     hasKey(bot)          sync; whether a key is stored.
+     ask / listModels     accept the stored value as is: they open it only to send it to the
+                          bot's own service.
+   A plain key stored by an older version is sealed the first time it is used, and at start
+   by sealStoredKeys(). Nothing here ever logs a key. */
+
+const VAULT_DB = 'vezizov-vault';
+const VAULT_STORE = 'keys';
+const VAULT_ID = 'master';
+const SEALED_PREFIX = 'aesgcm1:';
+const VAULT_FAILED = 'הדפדפן לא מאפשר לשמור את המפתח בצורה מוצפנת, ולכן הוא לא נשמר.';
+const VAULT_UNREADABLE = 'לא ניתן לפענח את המפתח השמור. הדבק אותו מחדש בהגדרות.';
+
+let vaultKeyPromise = null;
+
+// ---- IndexedDB ---------------------------------------------------------------------------
+
+function openVaultDb() {
+  return new Promise((resolve, reject) => {
+    const req = indexedDB.open(VAULT_DB, 1);
+    req.onupgradeneeded = () => req.result.createObjectStore(VAULT_STORE);
+    req.onsuccess = () => resolve(req.result);
+    req.onerror = () => reject(req.error);
+    req.onblocked = () => reject(new Error('vault database blocked'));
+  });
+}
+
+// Stores `fresh` unless a key is already there (another tab may have been first), in one
+// transaction, and resolves to whichever key the database holds afterwards.
+function keepVaultKey(db, fresh) {
+  return new Promise((resolve, reject) => {
+    const tx = db.transaction(VAULT_STORE, 'readwrite');
+    const os = tx.objectStore(VAULT_STORE);
+    let kept = null;
+    const get = os.get(VAULT_ID);
+    get.onsuccess = () => {
+      if (get.result) {
+        kept = get.result;
+      } else {
+        kept = fresh;
+        os.put(fresh, VAULT_ID);
+      }
+    };
+    tx.oncomplete = () => resolve(kept);
+    tx.onerror = () => reject(tx.error);
+    tx.onabort = () => reject(tx.error || new Error('vault transaction aborted'));
+  });
+}
+
+async function loadVaultKey() {
+  const fresh = await crypto.subtle.generateKey({ name: 'AES-GCM', length: 256 }, false,
+    ['encrypt', 'decrypt']);
+  const db = await openVaultDb();
+  try {
+    return await keepVaultKey(db, fresh);
+  } finally {
+    db.close();
+  }
+}
+
+// The one vault key of this browser profile; a failure is not cached, so a later call retries.
+function vaultKey() {
+  if (!vaultKeyPromise) {
+    vaultKeyPromise = loadVaultKey().catch(e => {
+      vaultKeyPromise = null;
+      throw e;
+    });
+  }
+  return vaultKeyPromise;
+}
+
+// ---- Sealing ------------------------------------------------------------------------------
+
+function vaultToB64(bytes) {
+  let s = '';
+  for (const b of new Uint8Array(bytes)) s += String.fromCharCode(b);
+  return btoa(s);
+}
+
+function vaultFromB64(text) {
+  const s = atob(text);
+  const out = new Uint8Array(s.length);
+  for (let i = 0; i < s.length; i++) out[i] = s.charCodeAt(i);
+  return out;
+}
+
+function isSealed(v) {
+  return typeof v === 'string' && v.startsWith(SEALED_PREFIX);
+}
+
+function vaultAad(bot) {
+  return new TextEncoder().encode('k_' + bot);
+}
+
+async function sealKey(bot, plain) {
+  const iv = crypto.getRandomValues(new Uint8Array(12));
+  const ct = await crypto.subtle.encrypt({ name: 'AES-GCM', iv: iv, additionalData: vaultAad(bot) },
+    await vaultKey(), new TextEncoder().encode(plain));
+  return SEALED_PREFIX + vaultToB64(iv) + ':' + vaultToB64(ct);
+}
+
+async function unsealKey(bot, sealed) {
+  const [iv, ct] = sealed.slice(SEALED_PREFIX.length).split(':');
+  const plain = await crypto.subtle.decrypt(
+    { name: 'AES-GCM', iv: vaultFromB64(iv), additionalData: vaultAad(bot) },
+    await vaultKey(), vaultFromB64(ct || ''));
+  return new TextDecoder().decode(plain);
+}
+
+// ---- Stored keys --------------------------------------------------------------------------
+
+function storedKey(bot) {
+  const v = store.get('k_' + bot, '');
+  return typeof v === 'string' ? v : '';
+}
+
+function hasKey(bot) {
+  return storedKey(bot).trim() !== '';
+}
+
+async function saveKey(bot, plain) {
+  const key = String(plain == null ? '' : plain).trim();
+  if (!key) {
+    store.set('k_' + bot, '');
+    return;
+  }
+  let sealed;
+  try {
+    sealed = await sealKey(bot, key);
+  } catch (_) {
+    throw new Error(VAULT_FAILED);
+  }
+  store.set('k_' + bot, sealed);
+}
+
+// Seals a plain key found under k_<bot>, unless the value changed meanwhile.
+async function migrateKey(bot, plain) {
+  const sealed = await sealKey(bot, plain.trim());
+  if (storedKey(bot) === plain) store.set('k_' + bot, sealed);
+}
+
+async function loadKey(bot) {
+  const v = storedKey(bot);
+  if (!v.trim()) return '';
+  if (isSealed(v)) return openStoredKey(bot, v);
+  await migrateKey(bot, v).catch(() => {});
+  return v.trim();
+}
+
+async function openStoredKey(bot, sealed) {
+  try {
+    return await unsealKey(bot, sealed);
+  } catch (_) {
+    throw gatewayError(VAULT_UNREADABLE);
+  }
+}
+
+// The plain key for one request to bot `k`'s own service: a sealed value is opened; a plain
+// key that is still stored in the clear gets sealed on the way.
+async function keyForRequest(k, given) {
+  if (isSealed(given)) return openStoredKey(k, given);
+  const key = given == null ? '' : String(given);
+  if (key.trim() && storedKey(k) === key) await migrateKey(k, key).catch(() => {});
+  return key.trim();
+}
+
+// Seals every plain key still stored in the clear (run once at start).
+async function sealStoredKeys() {
+  for (const bot of KEYS) {
+    const v = storedKey(bot);
+    if (v.trim() && !isSealed(v)) await migrateKey(bot, v).catch(() => {});
+  }
+}

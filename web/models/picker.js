@@ -1,0 +1,73 @@
+/* The model picker: a bottom sheet listing the models of the open bot's service, cheapest
+   first, from the service's own list or the fixed one. Provides openModels and
+   closeModelsOnBackdrop (the sheet's click handler). */
+
+const PICKER_SUB = 'מהחינמי והפשוט ועד היקר ביותר';
+const PICKER_SUB_FALLBACK = 'לא הצלחתי לטעון את הרשימה מהשרת, מוצגת רשימה כללית (מהזול ליקר)';
+
+// Counts openings, so that a slow list never replaces the list of a later opening (which may
+// belong to another bot, whose rows would then store a model for the wrong bot).
+let pickerOpening = 0;
+
+function pickerTag(cls, text) {
+  const t = document.createElement('span');
+  t.className = cls;
+  t.textContent = text;
+  return t;
+}
+
+function modelRow(k, id, current) {
+  const row = document.createElement('div');
+  row.className = id === current ? 'mo sel' : 'mo';
+  const name = document.createElement('b');
+  name.dir = 'ltr';
+  name.textContent = id;
+  row.appendChild(name);
+  const t = tier(k, id);
+  row.appendChild(pickerTag('tg t' + t, TL[t]));
+  if (k === 'gemini' && t <= 2) row.appendChild(pickerTag('tg fr', 'חינמי'));
+  row.appendChild(pickerTag('ck', '✓'));
+  row.addEventListener('click', () => pickModel(k, id));
+  return row;
+}
+
+function pickModel(k, id) {
+  store.set('m_' + k, id);
+  $('sheet').style.display = 'none';
+  note('הדגם הוחלף ל-' + id);
+}
+
+function showPickerHint(text) {
+  const hint = document.createElement('div');
+  hint.className = 'hint';
+  hint.textContent = text;
+  $('shlist').replaceChildren(hint);
+}
+
+async function openModels() {
+  const k = cur;
+  if (!BOTS[k]) return;
+  const opening = ++pickerOpening;
+  $('sheet').style.display = 'flex';
+  $('shsub').textContent = PICKER_SUB;
+  showPickerHint('טוען דגמים...');
+  let ids = null;
+  try {
+    ids = await listModels(k, store.get('k_' + k, ''));
+  } catch (_) {
+    ids = null;
+  }
+  if (opening !== pickerOpening) return;
+  if (!ids || !ids.length) {
+    ids = FALLBACK[k];
+    $('shsub').textContent = PICKER_SUB_FALLBACK;
+  }
+  const current = getModel(k);
+  const rows = rankModels(k, ids.concat([current])).map(id => modelRow(k, id, current));
+  $('shlist').replaceChildren(...rows);
+}
+
+// A click on the dimmed backdrop (the sheet itself, not its panel) closes the sheet.
+function closeModelsOnBackdrop(e) {
+  if (e.target === $('sheet')) $('sheet').style.display = 'none';
+}
