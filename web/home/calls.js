@@ -1,0 +1,32 @@
+// The calls tab: a dial button over a call log made of the Gemini conversation, newest first.
+
+const CALL_LOG_ROWS = 60;
+const CALL_LINE_CHARS = 40;
+
+function dialFromCalls() {
+  if (typeof dialGemini === 'function') dialGemini();
+  else openChat('gemini');
+}
+
+function callRow(m) {
+  const out = m.r === 'user';
+  const words = Array.from(storedText(m)).slice(0, CALL_LINE_CHARS).join('');
+  return homeRow({
+    avatar: homeBotAvatar('gemini', 52),
+    name: BOTS.gemini.n,
+    icon: homeIcon('i-tel', out ? '#53bdeb' : '#8696a0'),
+    line: (out ? 'יוצא • ' : 'נכנס • ') + words,
+    stamp: stampOf(m),
+    open: () => openChat('gemini'),
+  });
+}
+
+function renderCalls(parent) {
+  featureButton(parent, 'חיוג לגימיני', dialFromCalls);
+  const log = readHist('gemini');
+  if (!log.length) {
+    homeHint(parent, 'אין עדיין היסטוריית שיחות עם גימיני');
+    return;
+  }
+  for (const m of log.slice(-CALL_LOG_ROWS).reverse()) parent.appendChild(callRow(m));
+}

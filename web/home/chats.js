@@ -1,0 +1,56 @@
+// The chats tab: the community, the four bots and the contacts, in that fixed order, filtered by
+// the search field, each with the last stored message as its preview.
+
+const HOME_COMMUNITY = 'community';
+
+function chatItems() {
+  const items = [{ id: HOME_COMMUNITY, name: 'הקהילה', avatar: gav(52) }];
+  for (const k of KEYS) items.push({ id: k, name: BOTS[k].n, avatar: homeBotAvatar(k, 52) });
+  for (const c of contacts()) {
+    items.push({ id: CONTACT_PREFIX + c.id, name: c.name, phone: c.phone,
+      avatar: contactAv(c.name, 52) });
+  }
+  return items;
+}
+
+// A name holding the text as typed, or an id holding it in lower case ("con" finds contacts).
+function matchesSearch(item, text) {
+  return !text || item.name.includes(text) || item.id.includes(text.toLowerCase());
+}
+
+function speakerName(who) {
+  if (typeof who !== 'string') return '';
+  return Object.prototype.hasOwnProperty.call(BOTS, who) ? BOTS[who].n : who;
+}
+
+function chatPreview(item, last) {
+  if (last) {
+    if (item.id !== HOME_COMMUNITY) return storedText(last);
+    const name = last.r === 'user' ? 'אתה' : speakerName(last.who);
+    return (name ? name + ': ' : '') + storedText(last);
+  }
+  if (isContact(item.id)) return item.phone;
+  if (item.id === HOME_COMMUNITY) return 'כל ה-AI בשיחה אחת';
+  return hasKey(item.id) ? BOTS[item.id].sub : 'הקש כדי להוסיף מפתח API';
+}
+
+function stampOf(m) {
+  return m && Number.isFinite(m.t) ? time(m.t) : '';
+}
+
+function renderChats(parent) {
+  const text = $('q').value.trim();
+  for (const item of chatItems()) {
+    if (!matchesSearch(item, text)) continue;
+    const last = lastStored(item.id);
+    const ticked = !!last && last.r === 'user' && item.id !== HOME_COMMUNITY;
+    parent.appendChild(homeRow({
+      avatar: item.avatar,
+      name: item.name,
+      icon: ticked ? homeIcon('i-tick') : null,
+      line: chatPreview(item, last),
+      stamp: stampOf(last),
+      open: () => openChat(item.id),
+    }));
+  }
+}

@@ -1,0 +1,122 @@
+// Contacts: the stored list, the chat-id helpers isContact and contactOf, the letter avatar
+// contactAv, the add-contact sheet, and sendToContact, which keeps a contact chat's message and
+// hands it to the messenger's click-to-chat link.
+
+const CONTACT_PREFIX = 'contact:';
+
+/* ---------- the stored list ---------- */
+
+function contactField(v) {
+  return typeof v === 'string' ? v : '';
+}
+
+// The stored contacts in order of creation, as {id, name, phone} strings; entries that are not
+// contact records are passed over.
+function contacts() {
+  const v = store.get('contacts', []);
+  if (!Array.isArray(v)) return [];
+  const out = [];
+  for (const c of v) {
+    if (isStoredObject(c) && typeof c.id === 'string' && c.id !== '') {
+      out.push({ id: c.id, name: contactField(c.name), phone: contactField(c.phone) });
+    }
+  }
+  return out;
+}
+
+function isContact(k) {
+  return typeof k === 'string' && k.startsWith(CONTACT_PREFIX);
+}
+
+function contactOf(k) {
+  if (!isContact(k)) return null;
+  const id = k.slice(CONTACT_PREFIX.length);
+  return contacts().find((c) => c.id === id) || null;
+}
+
+// Appends to the stored array as it is, so entries this page cannot read are kept.
+function addContact(name, phone) {
+  const stored = store.get('contacts', []);
+  const list = Array.isArray(stored) ? stored : [];
+  list.push({ id: String(Date.now()), name, phone });
+  store.set('contacts', list);
+}
+
+/* ---------- avatar ---------- */
+
+// Markup of a square letter tile: the first character of the name, upper-cased, or "?".
+function contactAv(name, sz) {
+  const size = sz || 52;
+  const trimmed = String(name == null ? '' : name).trim();
+  const letter = trimmed ? Array.from(trimmed)[0].toUpperCase() : '?';
+  return '<div class="cav" style="width:' + size + 'px;height:' + size + 'px;font-size:' +
+    Math.round(0.4 * size) + 'px">' + escapeAttr(letter) + '</div>';
+}
+
+/* ---------- messenger link ---------- */
+
+function linkBase(v) {
+  return String(v).replace(/\/+$/, '');
+}
+
+function messengerHost() {
+  try {
+    return new URL(SETTINGS.messengerLink).host;
+  } catch (_) {
+    return linkBase(SETTINGS.messengerLink);
+  }
+}
+
+// Digits and "+" only, less one leading "+"; no country code is added.
+function linkPhone(phone) {
+  return phone.replace(/[^\d+]/g, '').replace(/^\+/, '');
+}
+
+function messengerAddress(phone, text) {
+  return linkBase(SETTINGS.messengerLink) + '/' + linkPhone(phone) +
+    '?text=' + encodeURIComponent(text);
+}
+
+function sendToContact(text, att) {
+  if (!text && !att) return;
+  const k = cur;
+  const m = newUserMessage(text, att, 'קובץ');
+  if (!Array.isArray(hist[k])) hist[k] = [];
+  hist[k].push(m);
+  saveHist(k);
+  bubble(m);
+  scroll();
+  const c = contactOf(k);
+  // The outside page gets no handle on this window.
+  if (text && c && c.phone) window.open(messengerAddress(c.phone, text), '_blank', 'noopener');
+}
+
+/* ---------- add-contact sheet ---------- */
+
+function openContactSheet() {
+  $('contactSheet').style.display = 'flex';
+}
+
+function closeContactSheet() {
+  $('contactSheet').style.display = 'none';
+}
+
+function saveContact() {
+  const name = $('cName').value.trim();
+  const phone = $('cPhone').value.trim();
+  if (!name || !phone) return;
+  addContact(name, phone);
+  closeContactSheet();
+  $('cName').value = '';
+  $('cPhone').value = '';
+  renderList();
+}
+
+function wireContacts() {
+  $('contactHost').textContent = messengerHost();
+  $('fabBtn').addEventListener('click', openContactSheet);
+  $('contactSheet').addEventListener('click', (e) => {
+    if (e.target === e.currentTarget) closeContactSheet();
+  });
+  $('cSaveBtn').addEventListener('click', saveContact);
+}

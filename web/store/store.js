@@ -1,0 +1,78 @@
+// store: the page's JSON view of local storage. Reads fall back to the caller's default; a write
+// that storage refuses keeps the previous value and tells the user once per page life, so nobody
+// loses history or keys at the next reload without knowing.
+
+/* ---------- write-failure notice ---------- */
+
+const STORE_FULL_TEXT =
+  'האחסון במכשיר מלא: השינויים האחרונים לא נשמרו ויאבדו כשהדף ייטען מחדש. ' +
+  'כדי לפנות מקום, נקה שיחות עם קבצים או תמונות גדולים.';
+const STORE_BLOCKED_TEXT =
+  'לא ניתן לשמור במכשיר: האחסון של הדפדפן חסום, ולכן השינויים האחרונים לא נשמרו ויאבדו כשהדף ייטען מחדש.';
+const STORE_NOTE_MS = 12000;
+
+var storeWarned = false;
+
+function isQuotaError(e) {
+  return !!e && (e.name === 'QuotaExceededError' || e.code === 22 ||
+    e.name === 'NS_ERROR_DOM_QUOTA_REACHED');
+}
+
+// A toast of its own (not the chat's note chip) so that it shows on every screen. As a manual
+// popover it sits in the top layer, above open dialogs too.
+function showStoreWarning(text) {
+  const el = document.createElement('div');
+  el.id = 'storeNote';
+  el.className = 'storeNote';
+  el.setAttribute('role', 'alert');
+  el.dir = 'rtl';
+  el.textContent = text;
+  el.title = 'סגור';
+  const hide = () => el.remove();
+  el.addEventListener('click', hide);
+  const layered = typeof el.showPopover === 'function';
+  if (layered) el.popover = 'manual';
+  document.body.appendChild(el);
+  if (layered) el.showPopover();
+  setTimeout(hide, STORE_NOTE_MS);
+}
+
+function warnStoreFailure(e) {
+  if (storeWarned) return;
+  storeWarned = true;
+  try {
+    showStoreWarning(isQuotaError(e) ? STORE_FULL_TEXT : STORE_BLOCKED_TEXT);
+  } catch (_) {
+    // Without a document to show it in there is nobody to tell.
+  }
+}
+
+/* ---------- store ---------- */
+
+const store = {
+  // The decoded value under `key`; `def` when absent, not JSON, or storage unreadable.
+  // A stored JSON null reads as null.
+  get(key, def) {
+    let raw;
+    try {
+      raw = localStorage.getItem(key);
+    } catch (_) {
+      return def;
+    }
+    if (raw === null) return def;
+    try {
+      return JSON.parse(raw);
+    } catch (_) {
+      return def;
+    }
+  },
+
+  // Stores the JSON text of `value`. Never throws: a refused write leaves the old value in place.
+  set(key, value) {
+    try {
+      localStorage.setItem(key, JSON.stringify(value));
+    } catch (e) {
+      warnStoreFailure(e);
+    }
+  },
+};
