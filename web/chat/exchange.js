@@ -1,0 +1,122 @@
+/* One private exchange with a bot (sendPrivate) and the trimmed history it sends (slimHist). */
+
+const SLIM_KEEP = 20;
+const CODE_REMOVED = '[קוד קודם הוסר מההיסטוריה כדי לחסוך במכסה]';
+const FENCE_RUN_RE = /```[\s\S]*?(?:```|$)/g;
+const CHECK_SETTINGS = 'בדוק את מפתח ה-API ואת שם הדגם בהגדרות.';
+
+// The exchange in flight while busy is set: its chat, its waiting label (deep mode only) and
+// when it started.
+var pending = null;
+var pendingTimer = 0;
+
+// ============================================================================
+// Trimming what is sent
+// ============================================================================
+
+function hasFence(m) {
+  return m.r === 'bot' && typeof m.text === 'string' && m.text.includes('```');
+}
+
+// A trimmed copy: the last 20 messages from the first user message on; code in every answer but
+// the latest one that has code is replaced by a marker. The history itself is not changed.
+function slimHist(h) {
+  const list = (Array.isArray(h) ? h : []).slice(-SLIM_KEEP);
+  let from = 0;
+  while (from < list.length && list[from].r !== 'user') from++;
+  const kept = list.slice(from);
+  let latestCode = -1;
+  kept.forEach((m, i) => { if (hasFence(m)) latestCode = i; });
+  return kept.map((m, i) => (hasFence(m) && i !== latestCode
+    ? Object.assign({}, m, { text: m.text.replace(FENCE_RUN_RE, CODE_REMOVED) })
+    : m));
+}
+
+// ============================================================================
+// The waiting subtitle
+// ============================================================================
+
+function pendingLabel() {
+  if (!pending || !pending.label) return 'מקליד/ה...';
+  return pending.label + '... ' + Math.round((Date.now() - pending.start) / 1000) + " שנ'";
+}
+
+function startPending(k, deep, apk) {
+  pending = { k: k, label: deep ? (apk ? 'בונה אפליקציה' : 'חושב לעומק') : '', start: Date.now() };
+  setSub(pendingLabel(), true);
+  if (deep) {
+    pendingTimer = setInterval(() => {
+      if (cur === k) setSub(pendingLabel(), true);
+    }, 1000);
+  }
+}
+
+function endPending() {
+  clearInterval(pendingTimer);
+  pendingTimer = 0;
+  pending = null;
+}
+
+// ============================================================================
+// The exchange
+// ============================================================================
+
+// Appends the user's message, asks the bot of the open chat and shows the answer or an error.
+// Returns false, doing nothing, while another private answer is pending.
+function sendPrivate(text, att) {
+  if (busy || !isBotChat(cur)) return false;
+  const k = cur;
+  const deep = isDeep(k);
+  const apk = isApk(k);
+  const m = newUserMessage(text, att, 'קובץ מצורף');
+  if (!Array.isArray(hist[k])) hist[k] = [];
+  hist[k].push(m);
+  saveHist(k);
+  bubble(m);
+  scroll();
+  busy = true;
+  startPending(k, deep, apk);
+  typingOn(k);
+  exchange(k, deep, apk).catch((e) => console.error(e));
+  return true;
+}
+
+async function exchange(k, deep, apk) {
+  let answer = null;
+  let failure = null;
+  try {
+    answer = await ask(k, storedKey(k), getModel(k), slimHist(hist[k]),
+      { deep: deep, apk: apk, system: HTML_HINT });
+  } catch (e) {
+    failure = e;
+  }
+  try {
+    if (failure) showFailure(k, failure);
+    else keepAnswer(k, answer, apk);
+  } finally {
+    endPending();
+    saveHist(k);
+    busy = false;
+    if (cur === k) {
+      setSub(idle(), false);
+      scroll();
+    }
+  }
+}
+
+function keepAnswer(k, answer, apk) {
+  const m = { r: 'bot', text: String(answer), t: Date.now(), apk: apk };
+  if (!Array.isArray(hist[k])) hist[k] = [];
+  hist[k].push(m);
+  if (cur === k) {
+    typingOff();
+    bubble(m);
+  }
+}
+
+function showFailure(k, e) {
+  if (cur !== k) return;
+  typingOff();
+  const msg = e && e.message != null ? String(e.message) : String(e);
+  errMsg('שגיאה: ' + msg + '\n' + CHECK_SETTINGS);
+}

@@ -1,0 +1,93 @@
+/* The key card of a bot chat (showKey): paste the API key, choose the model, save and start.
+   The key is sealed by the vault before it is stored; the field is a masked password field. */
+
+function keyField(id, type, placeholder, value) {
+  const f = chatEl('input');
+  f.id = id;
+  f.type = type;
+  f.dir = 'ltr';
+  f.autocomplete = 'off';
+  f.spellcheck = false;
+  if (placeholder) f.placeholder = placeholder;
+  f.value = value;
+  return f;
+}
+
+function keyCard(k) {
+  const card = chatEl('div', 'card');
+  const link = chatEl('a', '', 'לקבלת מפתח API');
+  link.href = BOTS[k].link;
+  link.target = '_blank';
+  link.rel = 'noopener noreferrer';
+  const save = chatEl('button', 'btn', 'שמור והתחל');
+  save.id = 'kSave';
+  save.type = 'button';
+  const err = chatEl('div', 'kErr');
+  err.id = 'kErr';
+  err.setAttribute('role', 'alert');
+  card.append(
+    chatEl('h3', '', 'חיבור ל' + BOTS[k].n),
+    chatEl('p', '', 'כדי לשוחח, הדבק כאן מפתח API. המפתח נשמר רק במכשיר שלך.'),
+    link,
+    chatEl('label', 'lb', 'מפתח API'),
+    keyField('kIn', 'password', 'הדבק כאן', ''),
+    chatEl('label', 'lb', 'דגם'),
+    keyField('mIn', 'text', '', getModel(k)),
+    save,
+    err);
+  save.addEventListener('click', () => saveKeyCard(k));
+  return card;
+}
+
+function showKey() {
+  const k = cur;
+  if (!isBotChat(k)) return;
+  $('msgs').style.display = 'none';
+  $('comp').style.display = 'none';
+  $('deepbar').style.display = 'none';
+  const card = keyCard(k);
+  const box = $('keyBox');
+  box.replaceChildren(card);
+  box.style.display = 'block';
+  prefillKey(k, card);
+}
+
+// The stored key is opened only into the masked field, and only if the user has not started
+// typing there meanwhile.
+async function prefillKey(k, card) {
+  let key = '';
+  try {
+    key = await loadKey(k);
+  } catch (_) {
+    return;
+  }
+  const f = card.querySelector('#kIn');
+  if (card.isConnected && f && f.value === '') f.value = key;
+}
+
+async function saveKeyCard(k) {
+  const card = $('keyBox');
+  const kIn = $('kIn');
+  const key = kIn.value.trim();
+  if (!key) {
+    kIn.focus();
+    return;
+  }
+  const model = $('mIn').value.trim() || BOTS[k].model;
+  const save = $('kSave');
+  save.disabled = true;
+  $('kErr').textContent = '';
+  try {
+    await saveKey(k, key);
+  } catch (e) {
+    save.disabled = false;
+    $('kErr').textContent = e && e.message ? String(e.message) : String(e);
+    return;
+  }
+  store.set('m_' + k, model);
+  // The user may have left the card while the key was being sealed.
+  if (cur !== k || !card.contains(save)) return;
+  showChat();
+  if (k === 'gemini' && typeof pendingDial !== 'undefined' && pendingDial &&
+      typeof openCall === 'function') openCall();
+}

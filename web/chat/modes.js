@@ -1,0 +1,67 @@
+/* Deep mode and APK mode per bot, the subtitle (setSub, idle) and the switches that show them. */
+
+const DEEP_ON_NOTE = 'מצב מעמיק הופעל: הדגם יבחן את הבקשה מכל הכיוונים ויחשוב זמן רב יותר, אז התשובות יהיו מפורטות ויגיעו לאט יותר.';
+const DEEP_OFF_NOTE = 'מצב מעמיק כובה.';
+const APK_NEEDS_DEEP_NOTE = 'יצירת APK עובדת רק במצב מעמיק. הפעל קודם את מצב מעמיק.';
+const APK_ON_NOTE = 'מצב יצירת APK הופעל: הבוט יכתוב אפליקציה כקובץ HTML ותקבל כפתור הורדת APK בהודעה. בניית ה-APK עצמה נעשית אצלך במכשיר ולא צורכת מכסה.';
+const APK_OFF_NOTE = 'מצב יצירת APK כובה.';
+
+function isDeep(k) {
+  return !!store.get('deep_' + k, false);
+}
+
+function isApk(k) {
+  return isDeep(k) && !!store.get('apk_' + k, false);
+}
+
+function setSub(text, typing) {
+  const s = $('csub');
+  s.textContent = text == null ? '' : String(text);
+  s.className = typing ? 'ty' : '';
+}
+
+// What the subtitle shows while nothing is pending in the open chat.
+function idle() {
+  if (cur === 'community') return typeof partsText === 'function' ? partsText() : '';
+  if (isContact(cur)) {
+    const c = contactOf(cur);
+    return c ? c.phone : '';
+  }
+  if (isApk(cur)) return 'מצב מעמיק + יצירת APK פעיל';
+  if (isDeep(cur)) return 'מצב מעמיק פעיל';
+  return 'מחובר';
+}
+
+function refreshDeep() {
+  const deep = isDeep(cur);
+  const apk = isApk(cur);
+  $('deepBtn').classList.toggle('on', deep);
+  $('apkBtn').classList.toggle('on', apk);
+  $('apkBtn').classList.toggle('dis', !deep);
+  $('mDeep').textContent = deep ? 'מצב מעמיק: פעיל (לחץ לכיבוי)' : 'מצב מעמיק: כבוי (לחץ להפעלה)';
+  $('mApk').textContent = apk ? 'יצירת APK: פעיל (לחץ לכיבוי)' : 'יצירת APK: כבוי (דורש מצב מעמיק)';
+  // The pending exchange owns the subtitle of its own chat; every other chat shows its idle text.
+  if (busy && pending && pending.k === cur) setSub(pendingLabel(), true);
+  else setSub(idle(), false);
+}
+
+function toggleDeep() {
+  if (!isBotChat(cur)) return;
+  const on = !isDeep(cur);
+  store.set('deep_' + cur, on);
+  if (!on) store.set('apk_' + cur, false);
+  refreshDeep();
+  note(on ? DEEP_ON_NOTE : DEEP_OFF_NOTE);
+}
+
+function toggleApk() {
+  if (!isBotChat(cur)) return;
+  if (!isDeep(cur)) {
+    note(APK_NEEDS_DEEP_NOTE);
+    return;
+  }
+  const on = !store.get('apk_' + cur, false);
+  store.set('apk_' + cur, on);
+  refreshDeep();
+  note(on ? APK_ON_NOTE : APK_OFF_NOTE);
+}

@@ -1,0 +1,126 @@
+/* Opening a chat of any kind (openChat) and showing its messages (showChat). */
+
+const CHAT_BANNERS = {
+  community: 'ה-AI בקהילה רואים את כל ההודעות, עונים לך ומגיבים זה לזה. ההודעות נשלחות ישירות לשירותים באמצעות מפתחות ה-API שלך.',
+  contact: 'הודעה שתשלח כאן תיפתח בVezizov האמיתי של המכשיר שלך, מוכנה לשליחה למספר שהזנת.',
+};
+
+function botBanner(k) {
+  return 'ההודעות נשלחות ישירות אל ' + BOTS[k].n + ' באמצעות מפתח ה-API שלך. המפתח וההיסטוריה נשמרים רק במכשיר שלך.';
+}
+
+// ============================================================================
+// Header, menu and composer of the opened chat
+// ============================================================================
+
+function chatHeader(id) {
+  const av = $('cavw');
+  if (id === 'community') {
+    $('cname').textContent = 'הקהילה';
+    av.innerHTML = gav(40);
+  } else if (isContact(id)) {
+    const c = contactOf(id);
+    $('cname').textContent = c ? c.name : 'איש קשר';
+    // contactAv escapes the letter it draws; "?" stands for a contact that no longer exists.
+    av.innerHTML = contactAv(c ? c.name : '', 40);
+  } else {
+    $('cname').textContent = BOTS[id].n;
+    const img = chatEl('img', 'av');
+    img.src = IMG[id];
+    img.alt = '';
+    img.width = 40;
+    img.height = 40;
+    av.replaceChildren(img);
+  }
+}
+
+function chatMenu(id) {
+  const bot = isBotChat(id);
+  for (const item of ['mModel', 'mDeep', 'mApk']) $(item).style.display = bot ? '' : 'none';
+  $('mKey').style.display = isContact(id) ? 'none' : '';
+  $('mKey').textContent = id === 'community' ? 'מפתחות API' : 'מפתח API והגדרות';
+}
+
+function composerPlaceholder(id) {
+  if (id === 'community') return 'הודעה לקהילה';
+  return isContact(id) ? 'הודעה בVezizov' : 'הודעה';
+}
+
+function loadDraft(id) {
+  const d = store.get('draft_' + id, '');
+  const inp = $('inp');
+  inp.value = typeof d === 'string' ? d : '';
+  growInput();
+}
+
+// ============================================================================
+// openChat / showChat
+// ============================================================================
+
+// A chat id the page can open: a bot key, the community, or a contact chat id.
+function isChatId(id) {
+  return isBotChat(id) || id === 'community' || isContact(id);
+}
+
+function openChat(id) {
+  if (!isChatId(id)) return;
+  if (typeof pendingDial !== 'undefined') pendingDial = false;
+  runId++;
+  running = false;
+  cur = id;
+  store.set('last_chat', id);
+  clearAtt();
+  $('emojiBox').classList.remove('on');
+  chatHeader(id);
+  chatMenu(id);
+  $('inp').placeholder = composerPlaceholder(id);
+  loadHist(id);
+  show('chat');
+  loadDraft(id);
+  $('menu').classList.remove('on');
+  $('sheet').style.display = 'none';
+  if (id === 'community') {
+    setSub(idle(), false);
+    if (KEYS.some((k) => !hasKey(k)) && !store.get('comm_skip', false) &&
+        typeof showCommKeys === 'function') showCommKeys(false);
+    else showChat();
+  } else if (isContact(id)) {
+    setSub(idle(), false);
+    showChat();
+  } else {
+    refreshDeep();
+    if (hasKey(id)) showChat();
+    else showKey();
+  }
+}
+
+// Whether the open chat shows its messages rather than a key card.
+function showsMessages() {
+  return !isBotChat(cur) || hasKey(cur);
+}
+
+function bannerText() {
+  if (cur === 'community') return CHAT_BANNERS.community;
+  return isContact(cur) ? CHAT_BANNERS.contact : botBanner(cur);
+}
+
+function showChat() {
+  $('keyBox').style.display = 'none';
+  $('keyBox').replaceChildren();
+  $('msgs').style.display = '';
+  $('comp').style.display = '';
+  $('deepbar').style.display = isBotChat(cur) ? 'flex' : 'none';
+  const box = $('msgs');
+  box.replaceChildren(chatEl('div', 'chip', 'היום'), chatEl('div', 'enc', '🔒 ' + bannerText()));
+  for (const m of hist[cur] || []) bubble(m);
+  jumpToBottom();
+  updBtn();
+}
+
+// A freshly rendered chat lands at its end at once, without the list's smooth scrolling.
+function jumpToBottom() {
+  const box = $('msgs');
+  box.style.scrollBehavior = 'auto';
+  box.scrollTop = box.scrollHeight;
+  box.style.scrollBehavior = '';
+}

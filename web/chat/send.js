@@ -1,0 +1,98 @@
+/* Sending what the composer holds: the send button's icon (updBtn), the routing of send() to
+   the community, a contact, a phone command or the private exchange, and the stop click of a
+   community run. */
+
+const STILL_PENDING_NOTE = 'עדיין ממתין לתשובה הקודמת. ההודעה נשארה בתיבה, שלח אותה כשהתשובה תגיע.';
+
+function composerText() {
+  return $('inp').value.trim();
+}
+
+function stopsRun() {
+  return cur === 'community' && running && composerText() === '';
+}
+
+function updBtn() {
+  const icon = stopsRun() ? 'i-stop' : composerText() !== '' ? 'i-send' : 'i-mic';
+  const use = $('sIc').querySelector('use');
+  use.setAttribute('href', '#' + icon);
+}
+
+function setRunning(flag) {
+  running = !!flag;
+  updBtn();
+}
+
+// Empties the composer and its stored draft and drops the pending attachment.
+function emptyComposer() {
+  $('inp').value = '';
+  store.set('draft_' + cur, '');
+  $('inp').style.height = 'auto';
+  clearAtt();
+}
+
+function send() {
+  const text = composerText();
+  const att = pendingAtt;
+  if (!text && !att) return;
+  if (cur === 'community') {
+    emptyComposer();
+    sendCommunity(text, att);
+  } else if (isContact(cur)) {
+    emptyComposer();
+    sendToContact(text, att);
+  } else if (isBotChat(cur)) {
+    sendBot(text, att);
+  }
+  updBtn();
+}
+
+function sendCommunity(text, att) {
+  const m = newUserMessage(text, att, 'קובץ מצורף');
+  if (!Array.isArray(hist.community)) hist.community = [];
+  hist.community.push(m);
+  bubble(m);
+  scroll();
+  saveHist('community');
+  if (typeof runGroup === 'function') runGroup();
+}
+
+// A phone command is answered locally; anything else goes to the bot, unless another private
+// answer is still pending: then the text and the attachment stay in the composer.
+function sendBot(text, att) {
+  const answer = !att && typeof runDevice === 'function' ? runDevice(text) : null;
+  if (answer) {
+    emptyComposer();
+    keepDeviceAnswer(text, answer);
+    return;
+  }
+  if (busy) {
+    note(STILL_PENDING_NOTE);
+    return;
+  }
+  emptyComposer();
+  sendPrivate(text, att);
+}
+
+function keepDeviceAnswer(text, answer) {
+  const k = cur;
+  const pair = [{ r: 'user', text: text, t: Date.now() }, { r: 'bot', text: String(answer), t: Date.now() }];
+  if (!Array.isArray(hist[k])) hist[k] = [];
+  for (const m of pair) {
+    hist[k].push(m);
+    bubble(m);
+  }
+  saveHist(k);
+  scroll();
+}
+
+// The send button: stops a community run when its icon is the stop square, else sends.
+function sendClick() {
+  if (stopsRun()) {
+    runId++;
+    setRunning(false);
+    setSub(idle(), false);
+    return;
+  }
+  send();
+}

@@ -1,0 +1,151 @@
+/* Chat feedback inside the message list `msgs`: time, bubble (grouped by sender key), the
+   typing bubble, error lines, note chips and scroll. Every text goes in as text. */
+
+// ============================================================================
+// Helpers
+// ============================================================================
+
+const TIME_FMT = new Intl.DateTimeFormat('he-IL', { hour: '2-digit', minute: '2-digit' });
+const SVG_NS = 'http://www.w3.org/2000/svg';
+
+function time(ms) {
+  const d = new Date(ms);
+  return isNaN(d.getTime()) ? '' : TIME_FMT.format(d);
+}
+
+// An element with a class and, when given, its text.
+function chatEl(tag, cls, text) {
+  const e = document.createElement(tag);
+  if (cls) e.className = cls;
+  if (text !== undefined) e.textContent = text;
+  return e;
+}
+
+// An inline sprite icon (<svg><use href="#id"></svg>).
+function spriteIcon(id) {
+  const svg = document.createElementNS(SVG_NS, 'svg');
+  const use = document.createElementNS(SVG_NS, 'use');
+  use.setAttribute('href', '#' + id);
+  svg.appendChild(use);
+  return svg;
+}
+
+function scroll() {
+  const box = $('msgs');
+  box.scrollTop = box.scrollHeight;
+}
+
+// The sender key of a message: "user", the community bot's key, or "bot" for a private answer.
+function senderKey(m) {
+  return m.r === 'user' ? 'user' : (typeof m.who === 'string' && m.who) || 'bot';
+}
+
+function startsGroup(key) {
+  const last = $('msgs').lastElementChild;
+  return !(last && last.dataset.k === key);
+}
+
+function senderName(k) {
+  return BOTS[k] ? BOTS[k].n : String(k);
+}
+
+// The 30-pixel community avatar of a bot; hidden (keeping its place) inside a group.
+function groupAvatar(k, visible) {
+  const img = chatEl('img', 'av ga');
+  img.src = IMG[k] || '';
+  img.alt = '';
+  img.width = 30;
+  img.height = 30;
+  if (!visible) img.style.visibility = 'hidden';
+  return img;
+}
+
+// ============================================================================
+// Bubbles
+// ============================================================================
+
+function attachmentEl(att) {
+  if (att.kind === 'image') {
+    const img = chatEl('img', att.sticker ? 'att sticker' : 'att');
+    img.alt = att.name ? String(att.name) : '';
+    img.src = 'data:' + String(att.mime || 'image/png') + ';base64,' + String(att.data || '');
+    return img;
+  }
+  return chatEl('div', 'chip', '📎 ' + String(att.name || ''));
+}
+
+function stampEl(m) {
+  const mt = chatEl('span', 'mt', time(m.t));
+  if (m.r === 'user') mt.appendChild(spriteIcon('i-tick'));
+  return mt;
+}
+
+function bubble(m) {
+  const key = senderKey(m);
+  const first = startsGroup(key);
+  const community = m.r !== 'user' && key !== 'bot';
+  const b = chatEl('div', 'm ' + (m.r === 'user' ? 'u' : 'b') + (first ? ' first' : ''));
+  if (community && first) {
+    const sn = chatEl('div', 'sn', senderName(key));
+    if (typeof COL === 'object' && COL && COL[key]) sn.style.color = COL[key];
+    b.appendChild(sn);
+  }
+  if (m.att && typeof m.att === 'object') b.appendChild(attachmentEl(m.att));
+  if (m.r === 'user') {
+    const body = chatEl('div', '', String(m.text == null ? '' : m.text));
+    body.dir = 'auto';
+    b.appendChild(body);
+  } else {
+    renderRich(b, m);
+  }
+  b.appendChild(stampEl(m));
+  let node = b;
+  if (community) {
+    node = chatEl('div', 'grow' + (first ? ' f' : ''));
+    node.append(groupAvatar(key, first), b);
+  }
+  node.dataset.k = key;
+  $('msgs').appendChild(node);
+  return b;
+}
+
+// ============================================================================
+// Typing bubble, error lines, notes
+// ============================================================================
+
+function typingOn(k) {
+  typingOff();
+  const dots = chatEl('div', 'typing');
+  dots.append(chatEl('span'), chatEl('span'), chatEl('span'));
+  const b = chatEl('div', 'm b first');
+  b.appendChild(dots);
+  let node = b;
+  if (cur === 'community' && BOTS[k]) {
+    node = chatEl('div', 'grow f');
+    node.append(groupAvatar(k, true), b);
+  }
+  node.id = 'typingBubble';
+  $('msgs').appendChild(node);
+  scroll();
+}
+
+function typingOff() {
+  const t = $('typingBubble');
+  if (t) t.remove();
+}
+
+function errMsg(text) {
+  const e = chatEl('div', 'm err', String(text));
+  e.dir = 'rtl';
+  $('msgs').appendChild(e);
+  scroll();
+}
+
+// Shown only while the list is on screen; a note made behind a key card or another screen is
+// dropped, never shown later.
+function note(text) {
+  const box = $('msgs');
+  if (!$('chat').classList.contains('on') || box.getClientRects().length === 0) return;
+  box.appendChild(chatEl('div', 'chip', String(text)));
+  scroll();
+}
