@@ -7,4 +7,12 @@ const SETTINGS = {
 
   // The link of the credit line at the foot of the home screen.
   creditLink: 'https://vezizov-ai.example/',
+
+  /* ---------- home: contacts and the forum ---------- */
+
+  // The Vezizov messenger's click-to-chat base: a contact chat's message opens
+  // <messengerLink>/<phone digits>?text=<message>. The contact sheet names its host.
+  messengerLink: 'https://chat.vezizov.example',
+  // The Meridot forum's site; the updates tab shows its page /recent.
+  forumSite: 'https://meridot.example',
 };
