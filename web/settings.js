@@ -15,4 +15,18 @@ const SETTINGS = {
   messengerLink: 'https://chat.vezizov.example',
   // The Meridot forum's site; the updates tab shows its page /recent.
   forumSite: 'https://meridot.example',
+
+  /* ---------- gateway: the four AI services and their key pages ---------- */
+
+  // Base addresses of the services' APIs (scheme and host, no trailing slash); the request
+  // paths (/v1beta/models..., /v1/messages, /v1/chat/completions, /v1/models) are fixed.
+  geminiApi: 'https://generativelanguage.googleapis.example',
+  anthropicApi: 'https://api.anthropic.example',
+  openaiApi: 'https://api.openai.example',
+  xaiApi: 'https://api.x.example',
+  // Where the key cards send the user to get an API key (opened in a new tab).
+  geminiKeyPage: 'https://aistudio.google.example/app/apikey',
+  anthropicKeyPage: 'https://console.anthropic.example/settings/keys',
+  openaiKeyPage: 'https://platform.openai.example/api-keys',
+  xaiKeyPage: 'https://console.x.example',
 };
