@@ -1,0 +1,34 @@
+/* Package builder, download: apkClick gives the handler of a code box's "הורד APK" button. */
+
+const APK_DEEP_ONLY = 'יצירת APK עובדת רק במצב מעמיק. הפעל קודם את מצב מעמיק.';
+const APK_BUILDING = 'בונה APK...';
+const APK_DONE = 'ה-APK הורד. כדי להתקין: פתח את הקובץ ואשר התקנה ממקור לא מוכר.';
+const APK_FAILED = 'יצירת ה-APK נכשלה: ';
+const APK_TYPE = 'application/vnd.android.package-archive';
+// Long enough for the new label to be painted before the build holds the thread.
+const APK_PAINT_MS = 40;
+
+// The handler for the HTML `html`; called with its button on each click, it resolves once the
+// button is back. Only the open chat's deep mode is required.
+function apkClick(html) {
+  return async function (button) {
+    if (!isDeep(cur)) {
+      note(APK_DEEP_ONLY);
+      return;
+    }
+    const label = Array.from(button.childNodes);
+    button.textContent = APK_BUILDING;
+    button.disabled = true;
+    try {
+      await new Promise((resolve) => setTimeout(resolve, APK_PAINT_MS));
+      const title = titleOf(html);
+      dlFile(new Blob([buildApk(html, title)], { type: APK_TYPE }), fname(title) + '.apk');
+      note(APK_DONE);
+    } catch (e) {
+      errMsg(APK_FAILED + (e && e.message ? e.message : String(e)));
+    } finally {
+      button.replaceChildren(...label);
+      button.disabled = false;
+    }
+  };
+}
