@@ -1,0 +1,16 @@
+#include "http/answer.h"
+
+#include <utility>
+
+namespace vz::http {
+
+Answer textAnswer(beast_http::status status, std::string text) {
+  Answer answer;
+  answer.head.result(status);
+  answer.head.set(beast_http::field::content_type, "text/plain; charset=utf-8");
+  answer.head.set("X-Content-Type-Options", "nosniff");
+  answer.body = std::move(text);
+  return answer;
+}
+
+}  // namespace vz::http

@@ -1,0 +1,35 @@
+// What every handler works with: the head of a parsed request and the answer to write back.
+// Handlers never fail towards the server: every outcome, errors included, is an Answer.
+#pragma once
+
+#include <boost/beast/http/fields.hpp>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/status.hpp>
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace vz::http {
+
+namespace beast_http = boost::beast::http;
+
+using Request = beast_http::request_header<>;
+
+struct Answer {
+  // Status and header fields. The server adds Content-Length, Date and the connection fields.
+  beast_http::response_header<> head;
+  // The content as for GET: a view into the embedded tree, or bytes made for this answer. For
+  // HEAD the server sends the same head and leaves the content out.
+  std::variant<std::string_view, std::string> body;
+};
+
+inline std::string_view bodyBytes(const Answer& answer) {
+  if (const auto* view = std::get_if<std::string_view>(&answer.body)) return *view;
+  return std::get<std::string>(answer.body);
+}
+
+// A plain-text answer: the given status, text and "text/plain; charset=utf-8", with nosniff.
+Answer textAnswer(beast_http::status status, std::string text);
+
+}  // namespace vz::http

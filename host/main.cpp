@@ -1,0 +1,42 @@
+// The host: serves the embedded page and the news endpoint on the loopback port, opens the
+// browser window on it, and runs until it is ended from outside. A second start finds the port
+// held, opens a window onto the first instance and exits.
+#include "assets/asset_tree.h"
+#include "http/address.h"
+#include "http/host_guard.h"
+#include "http/router.h"
+#include "http/server.h"
+#include "launch/launcher.h"
+#include "launch/platform.h"
+#include "news/feed.h"
+
+#include <csignal>
+#include <future>
+#include <string>
+#include <thread>
+
+int main() {
+#ifdef SIGPIPE
+  // A client that goes away mid-answer must end its connection, not the host.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+  const std::string startAddress =
+      "http://" + std::string(vz::http::kListenAddress) + std::string(vz::http::kStartPath);
+
+  static vz::http::Server server;
+  static const vz::http::Router router(vz::assetTree(), vz::news::feed);
+  const bool listening = server.open(vz::http::kListenHost, vz::http::kListenPort);
+  if (listening) {
+    // The listener is open before the window starts, so the browser's first connection waits in
+    // its queue even if this thread has not run yet.
+    std::thread([] {
+      server.serve([](const vz::http::Request& req) { return vz::http::hostGuard(req, router); });
+    }).detach();
+  }
+
+  vz::launch::launchWindow(vz::launch::systemPlatform(), vz::launch::systemBrowsers(),
+                           startAddress);
+  if (!listening) return 0;
+  // Nothing ends the host from inside; it serves until the process is ended.
+  std::promise<void>().get_future().wait();
+}
