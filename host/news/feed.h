@@ -1,4 +1,4 @@
-// The news endpoint: one /api/news call answered from the news outlets' feeds.
+// The /api/news endpoint.
 #pragma once
 
 #include <string>
@@ -7,12 +7,13 @@
 namespace vz::news {
 
 struct Answer {
-  unsigned status;
-  std::string body;
+  unsigned status;   // 200, or 502 when no address of the source gave items
+  std::string body;  // a JSON array of items, or the error object; ends in '\n'
 };
 
-// Answers one /api/news call; `query` is the request target's query string without '?' (empty
-// when none). Blocks for up to ~40 s. Thread-safe.
+// Answers one /api/news call; `query` is the request target's query string
+// without '?' (empty when none). Fetches the source named by its `id` afresh
+// (nothing is cached), so it blocks for up to about 40 s. Thread-safe.
 Answer feed(std::string_view query);
 
 }  // namespace vz::news

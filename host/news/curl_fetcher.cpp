@@ -1,0 +1,145 @@
+#include "curl_fetcher.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace vz::news {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void initCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool isRedirect(long status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix) {
+  if (text.size() < lowerPrefix.size()) return false;
+  for (std::size_t i = 0; i < lowerPrefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    if (c != lowerPrefix[i]) return false;
+  }
+  return true;
+}
+
+// The Referer for a request that follows `previous`: the previous address
+// without credentials or fragment; empty when going from https to http.
+std::string refererFor(const std::string& previous, const std::string& next) {
+  if (startsWithIgnoringCase(previous, "https:") && !startsWithIgnoringCase(next, "https:")) return "";
+  CURLU* url = curl_url();
+  std::string referer;
+  if (curl_url_set(url, CURLUPART_URL, previous.c_str(), 0) == CURLUE_OK) {
+    curl_url_set(url, CURLUPART_USER, nullptr, 0);
+    curl_url_set(url, CURLUPART_PASSWORD, nullptr, 0);
+    curl_url_set(url, CURLUPART_FRAGMENT, nullptr, 0);
+    char* text = nullptr;
+    if (curl_url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK) referer = text;
+    curl_free(text);
+  }
+  curl_url_cleanup(url);
+  return referer;
+}
+
+// State of one request, seen by the write callback.
+struct Transfer {
+  CURL* curl = nullptr;
+  std::string* body = nullptr;
+  long status = 0;
+  bool statusRead = false;
+  bool stopped = false;  // the callback ended the transfer on purpose
+};
+
+std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const std::size_t length = size * count;
+  if (!t->statusRead) {
+    curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &t->status);
+    t->statusRead = true;
+  }
+  // Only a 200 body is ever used; redirect and error bodies are not read.
+  if (t->status != 200) {
+    t->stopped = true;
+    return 0;
+  }
+  const std::size_t room = kBodyLimit - t->body->size();
+  if (length > room) {
+    t->body->append(data, room);
+    t->stopped = true;
+    return 0;
+  }
+  t->body->append(data, length);
+  return length;
+}
+
+}  // namespace
+
+struct CurlFetcher::Handle {
+  CURL* curl = nullptr;
+  ~Handle() {
+    if (curl != nullptr) curl_easy_cleanup(curl);
+  }
+};
+
+CurlFetcher::CurlFetcher() : CurlFetcher(kExchangeTimeout, "") {}
+
+CurlFetcher::CurlFetcher(std::chrono::milliseconds timeout, std::string caFile)
+    : timeout_(timeout), caFile_(std::move(caFile)), handle_(std::make_unique<Handle>()) {
+  initCurlOnce();
+  handle_->curl = curl_easy_init();
+}
+
+CurlFetcher::~CurlFetcher() = default;
+
+bool CurlFetcher::fetch(const std::string& address, FetchResult* result) {
+  CURL* curl = handle_->curl;
+  if (curl == nullptr) return false;
+  const Clock::time_point deadline = Clock::now() + timeout_;
+  const std::string userAgent(kUserAgent);
+  std::string current = address;
+  std::string referer;
+  for (int request = 1; request <= kMaxRequests; ++request) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return false;
+    result->body.clear();
+    Transfer transfer{curl, &result->body};
+    curl_easy_reset(curl);
+    curl_easy_setopt(curl, CURLOPT_URL, current.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
+    if (!referer.empty()) curl_easy_setopt(curl, CURLOPT_REFERER, referer.c_str());
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    if (!caFile_.empty()) {
+      curl_easy_setopt(curl, CURLOPT_CAINFO, caFile_.c_str());
+      curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+    }
+    const CURLcode code = curl_easy_perform(curl);
+    if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && transfer.stopped)) return false;
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    char* location = nullptr;
+    if (isRedirect(status)) curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
+    if (location == nullptr) {
+      result->status = status;
+      result->finalAddress = current;
+      return true;
+    }
+    const std::string next = location;
+    referer = refererFor(current, next);
+    current = next;
+  }
+  return false;  // the last request allowed was answered with yet another redirect
+}
+
+}  // namespace vz::news

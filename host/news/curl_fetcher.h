@@ -1,0 +1,38 @@
+// Fetcher over libcurl: GET with the endpoint's User-Agent, gzip accepted and
+// decoded before the body limit, redirects followed by hand (at most
+// kMaxRequests requests, each with the User-Agent and a Referer of the
+// previous address unless that goes from https to http), proxies from the
+// standard environment variables, certificates checked against the system
+// trust store, no cookies, one time-out over the whole exchange.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "fetcher.h"
+
+namespace vz::news {
+
+class CurlFetcher final : public Fetcher {
+ public:
+  // Production: kExchangeTimeout and the system trust store.
+  CurlFetcher();
+  // For tests only: another time-out, and a CA bundle file trusted instead of
+  // the system store (empty: the system store).
+  CurlFetcher(std::chrono::milliseconds timeout, std::string caFile);
+  ~CurlFetcher() override;
+  CurlFetcher(const CurlFetcher&) = delete;
+  CurlFetcher& operator=(const CurlFetcher&) = delete;
+
+  bool fetch(const std::string& address, FetchResult* result) override;
+
+ private:
+  struct Handle;
+  // constant after construction
+  const std::chrono::milliseconds timeout_;
+  const std::string caFile_;
+  std::unique_ptr<Handle> handle_;  // one connection cache for the fetcher's life
+};
+
+}  // namespace vz::news
