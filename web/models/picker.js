@@ -1,6 +1,6 @@
 /* The model picker: a bottom sheet listing the models of the open bot's service, cheapest
-   first, from the service's own list or the fixed one. Provides openModels and
-   closeModelsOnBackdrop (the sheet's click handler). */
+   first, from the service's own list or the fixed one. Provides openModels, and wireModels,
+   run once at start, which lets a click on the dimmed backdrop close the sheet. */
 
 const PICKER_SUB = 'מהחינמי והפשוט ועד היקר ביותר';
 const PICKER_SUB_FALLBACK = 'לא הצלחתי לטעון את הרשימה מהשרת, מוצגת רשימה כללית (מהזול ליקר)';
@@ -68,6 +68,8 @@ async function openModels() {
 }
 
 // A click on the dimmed backdrop (the sheet itself, not its panel) closes the sheet.
-function closeModelsOnBackdrop(e) {
-  if (e.target === $('sheet')) $('sheet').style.display = 'none';
+function wireModels() {
+  $('sheet').addEventListener('click', (e) => {
+    if (e.target === $('sheet')) $('sheet').style.display = 'none';
+  });
 }
