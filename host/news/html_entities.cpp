@@ -10,8 +10,10 @@ constexpr NamedReference kTable[] = {
 #include "html_entity_table.inc"
 };
 
-// Longest name in the table, semicolon included.
+// Longest name in the table, semicolon included, and longest legacy name
+// (the only ones without a semicolon).
 constexpr std::size_t kLongestName = 32;
+constexpr std::size_t kLongestLegacyName = 6;
 
 bool isAsciiAlnum(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -33,7 +35,7 @@ const NamedReference* longestNamedReference(std::string_view text) {
   if (run < text.size() && text[run] == ';') {
     if (const NamedReference* r = find(text.substr(0, run + 1))) return r;
   }
-  for (std::size_t length = run; length > 0; --length) {
+  for (std::size_t length = std::min(run, kLongestLegacyName); length > 0; --length) {
     if (const NamedReference* r = find(text.substr(0, length))) return r;
   }
   return nullptr;
