@@ -5,7 +5,6 @@ const { test, expect } = require('./harness');
 const { fakeService, always, inTurn, ANSWER, callAsk } = require('./gateway-fakes');
 
 const KEY = 'Test+Key/=&1';
-const KEY_IN_QUERY = 'Test%2BKey%2F%3D%261';
 const IMAGE = { kind: 'image', mime: 'image/png', data: 'iVBORw0KGgo=', name: 'a.png' };
 const TEXT_FILE = { kind: 'text', name: 'notes.txt', text: 'שורה 1\nשורה 2' };
 const WITH_FILE = 'סכם\n\n[תוכן קובץ מצורף notes.txt]:\nשורה 1\nשורה 2';
@@ -146,7 +145,7 @@ test.describe('the request of each service', () => {
   ];
 
   const PATH = {
-    gemini: (m) => `/v1beta/models/${encodeURIComponent(m)}:generateContent?key=${KEY_IN_QUERY}`,
+    gemini: (m) => `/v1beta/models/${encodeURIComponent(m)}:generateContent`,
     claude: () => '/v1/messages',
     gpt: () => '/v1/chat/completions',
     grok: () => '/v1/chat/completions',
@@ -170,6 +169,7 @@ test.describe('the request of each service', () => {
           : bot === 'claude' ? c.claude(MODEL[bot], sys) : c.chat(MODEL[bot], sys);
         expect(call.body, bot).toBe(JSON.stringify(want));
         if (bot === 'gemini') {
+          expect(call.headers['x-goog-api-key']).toBe(KEY);
           expect(call.headers['x-api-key']).toBeUndefined();
           expect(call.headers.authorization).toBeUndefined();
         } else if (bot === 'claude') {
@@ -177,6 +177,7 @@ test.describe('the request of each service', () => {
           expect(call.headers['anthropic-version']).toBe('2023-06-01');
           expect(call.headers['anthropic-dangerous-direct-browser-access']).toBe('true');
           expect(call.headers.authorization).toBeUndefined();
+          expect(call.headers['x-goog-api-key']).toBeUndefined();
         } else {
           expect(call.headers.authorization).toBe('Bearer ' + KEY);
           expect(call.headers['x-api-key']).toBeUndefined();
@@ -209,11 +210,12 @@ test.describe('the request of each service', () => {
     ]);
   });
 
-  test('the model id and the key are URI-component encoded in the Gemini address', async ({ page }) => {
+  test('the Gemini model id is URI-component encoded and the key stays out of the address', async ({ page }) => {
     const calls = await fakeService(page, 'gemini', always(ANSWER.gemini('x')));
     await callAsk(page, 'gemini', 'a b?c', 'tuned/model 1', [{ r: 'user', text: 'q', t: 1 }], {});
     expect(new URL(calls[0].url).pathname).toBe('/v1beta/models/tuned%2Fmodel%201:generateContent');
-    expect(new URL(calls[0].url).search).toBe('?key=a%20b%3Fc');
+    expect(new URL(calls[0].url).search).toBe('');
+    expect(calls[0].headers['x-goog-api-key']).toBe('a b?c');
   });
 
   test('an image is sent again with every request whose history still holds it', async ({ page }) => {
@@ -394,7 +396,8 @@ test.describe('Gemini model fallback', () => {
       'GET /v1beta/models',
       'POST /v1beta/models/gemini-3.1-flash-lite:generateContent',
     ]);
-    expect(new URL(calls[1].url).search).toBe(`?pageSize=200&key=${KEY_IN_QUERY}`);
+    expect(new URL(calls[1].url).search).toBe('?pageSize=200');
+    expect(calls[1].headers['x-goog-api-key']).toBe(KEY);
     expect(await page.evaluate(() => [store.get('m_gemini'), window.seenNotes])).toEqual([
       'gemini-3.1-flash-lite',
       ['עברתי אוטומטית לדגם gemini-3.1-flash-lite כי לדגם שנבחר אין מכסה זמינה.'],

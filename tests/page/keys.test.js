@@ -103,7 +103,7 @@ test('each key reaches only its own service, in its own place', async ({ page })
     expect(r, bot).toEqual(['ok', []]);
   }
   const place = {
-    gemini: (c) => new URL(c.url).searchParams.get('key'),
+    gemini: (c) => c.headers['x-goog-api-key'],
     claude: (c) => c.headers['x-api-key'],
     gpt: (c) => c.headers.authorization.replace(/^Bearer /, ''),
     grok: (c) => c.headers.authorization.replace(/^Bearer /, ''),
@@ -188,4 +188,27 @@ test('two windows of the app keep one vault key', async ({ page, context }) => {
   ]);
   await page.goto(APP);
   expect(await page.evaluate(() => Promise.all([loadKey('gemini'), loadKey('claude')]))).toEqual([PLAIN.gemini, PLAIN.claude]);
+});
+
+test('failed calls leave no key in the browser log or the console', async ({ page }) => {
+  const cdp = await page.context().newCDPSession(page);
+  const log = [];
+  cdp.on('Log.entryAdded', (e) => log.push(e.entry));
+  await cdp.send('Log.enable');
+  page.on('console', (m) => log.push({ text: m.text(), url: m.location().url }));
+  await saveAll(page, PLAIN);
+  for (const bot of BOTS) {
+    await fakeService(page, bot, (call, n) => (n % 2 ? { status: 429, json: { error: { message: 'quota' } } } : { abort: 'failed' }));
+  }
+  await page.evaluate(async () => {
+    for (const b of KEYS) {
+      for (const round of [1, 2]) {
+        await ask(b, storedKey(b), 'm', [{ r: 'user', text: 'q', t: round }], {}).catch(() => {});
+        await listModels(b, storedKey(b)).catch(() => {});
+      }
+    }
+  });
+  expect(log.some((e) => /429/.test(e.text))).toBe(true);
+  const text = JSON.stringify(log);
+  for (const key of Object.values(PLAIN)) expect(text).not.toContain(key);
 });

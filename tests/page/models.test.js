@@ -50,7 +50,8 @@ test.describe('listModels', () => {
     }));
     expect(await page.evaluate((k) => listModels('gemini', k), 'A b&c')).toEqual(['gemini-2.5-flash', 'gemini-2.5-pro']);
     const u = new URL(calls[0].url);
-    expect([calls[0].method, u.pathname, u.search]).toEqual(['GET', '/v1beta/models', '?pageSize=200&key=A%20b%26c']);
+    expect([calls[0].method, u.pathname, u.search]).toEqual(['GET', '/v1beta/models', '?pageSize=200']);
+    expect(calls[0].headers['x-goog-api-key']).toBe('A b&c');
   });
 
   test('Anthropic, OpenAI and xAI: requests, headers and filters', async ({ page }) => {

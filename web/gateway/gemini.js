@@ -9,6 +9,12 @@ function geminiBase() {
   return SETTINGS.geminiApi + '/v1beta/models';
 }
 
+// The key travels in a header, never in the address: the browser writes the address of every
+// failed request into its console log, and Gemini calls fail routinely (quota).
+function geminiHeaders(key) {
+  return { 'x-goog-api-key': key };
+}
+
 function geminiText(data) {
   const c = Array.isArray(data.candidates) ? data.candidates[0] : null;
   const parts = c && c.content && Array.isArray(c.content.parts) ? c.content.parts : [];
@@ -33,11 +39,10 @@ function geminiBody(model, history, system, think) {
 // One Gemini request. With thinking asked for, a 400 is retried once without it.
 async function geminiCall(model, key, history, opts, noThink) {
   const think = !!opts.deep && !noThink;
-  const url = geminiBase() + '/' + encodeURIComponent(model) + ':generateContent?key=' +
-    encodeURIComponent(key);
+  const url = geminiBase() + '/' + encodeURIComponent(model) + ':generateContent';
   const r = await fetch(url, {
     method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
+    headers: Object.assign({ 'Content-Type': 'application/json' }, geminiHeaders(key)),
     body: JSON.stringify(geminiBody(model, history, systemPrompt(opts), think)),
   });
   let data = JSON.parse(await r.text());
@@ -76,7 +81,7 @@ function rankGemini(a, b) {
 async function findGemini(key, pattern) {
   let data;
   try {
-    data = (await getServiceJson(geminiBase() + '?pageSize=200&key=' + encodeURIComponent(key))).data;
+    data = (await getServiceJson(geminiBase() + '?pageSize=200', geminiHeaders(key))).data;
   } catch (_) {
     return null;
   }

@@ -13,9 +13,7 @@ function listedIds(data) {
 }
 
 function modelListRequest(k, key) {
-  if (k === 'gemini') {
-    return [geminiBase() + '?pageSize=200&key=' + encodeURIComponent(key), {}];
-  }
+  if (k === 'gemini') return [geminiBase() + '?pageSize=200', geminiHeaders(key)];
   if (k === 'claude') return [SETTINGS.anthropicApi + '/v1/models?limit=100', anthropicHeaders(key)];
   return [chatBase(k) + '/v1/models', chatHeaders(key)];
 }

@@ -53,7 +53,7 @@ async function openModels() {
   showPickerHint('טוען דגמים...');
   let ids = null;
   try {
-    ids = await listModels(k, store.get('k_' + k, ''));
+    ids = await listModels(k, storedKey(k));
   } catch (_) {
     ids = null;
   }
