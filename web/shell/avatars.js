@@ -1,0 +1,23 @@
+// Avatars: IMG, the image file of each bot, and gav, the group avatar of the four.
+
+/* ---------- bot images ---------- */
+
+// Served beside the page; 180 x 180 tiles shown cropped to circles.
+const IMG = {
+  gemini: 'gemini.png',
+  claude: 'claude.png',
+  gpt: 'gpt.png',
+  grok: 'grok.png',
+};
+
+/* ---------- group avatar ---------- */
+
+// Markup of a round sz-pixel square holding the four bot images in a 2 x 2 grid, in key order.
+// The grid follows the reading direction of its container, so it is mirrored between the
+// right-to-left home list and the left-to-right chat bar.
+function gav(sz) {
+  const px = Math.max(0, Number(sz) || 0);
+  let cells = '';
+  for (const k in IMG) cells += '<img src="' + escapeAttr(IMG[k]) + '" alt="">';
+  return '<div class="gav" style="width:' + px + 'px;height:' + px + 'px">' + cells + '</div>';
+}

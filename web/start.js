@@ -1,0 +1,44 @@
+// Start-up of the page, run last: every subsystem attaches its handlers, then the page applies
+// the stored theme, renders the chat list, shows home, reopens the last chat if it still exists
+// and offers the setup dialog once per browser profile.
+
+/* ---------- steps ---------- */
+
+function wirePage() {
+  wireShell();
+  wireHome();
+  wireChat();
+  wireComposer();
+  wirePreview();
+  wireModels();
+}
+
+// The stored last chat when it can still be opened: a bot, the community, or a contact that
+// still exists. Anything else (a deleted contact, an unreadable value) opens nothing.
+function lastChatToReopen() {
+  const id = store.get('last_chat', null);
+  if (typeof id !== 'string') return null;
+  if (Object.prototype.hasOwnProperty.call(IMG, id) || id === 'community') return id;
+  return isContact(id) && contactOf(id) ? id : null;
+}
+
+// The flag is stored before the dialog opens, so it is offered once whatever the user does in it.
+function offerSetupOnce() {
+  if (store.get('asked_windows35', false) === true) return;
+  store.set('asked_windows35', true);
+  $('setup').showModal();
+}
+
+/* ---------- start ---------- */
+
+function startPage() {
+  wirePage();
+  applyTheme(store.get('theme', 'dark'));
+  renderList();
+  show('home');
+  const last = lastChatToReopen();
+  if (last) openChat(last);
+  offerSetupOnce();
+}
+
+startPage();
