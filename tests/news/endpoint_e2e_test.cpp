@@ -1,0 +1,194 @@
+// The news endpoint end to end: answerFeed with the libcurl fetcher against a
+// scripted news site on loopback, over HTTP and over HTTPS with a test CA.
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "news/curl_fetcher.h"
+#include "news/endpoint.h"
+#include "origin.h"
+
+namespace vz::news {
+namespace {
+
+using std::chrono::milliseconds;
+using testing::Origin;
+using testing::SeenRequest;
+
+class NewsEndToEnd : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { origin_ = new Origin(); }
+  static void TearDownTestSuite() {
+    delete origin_;
+    origin_ = nullptr;
+  }
+  void SetUp() override { origin_->markLog(); }
+
+  // Answers a call for a source whose own addresses are `addresses`.
+  static Answer ask(const std::vector<std::string>& addresses, milliseconds timeout = milliseconds(10000)) {
+    const SourceTable table = {{"t", addresses}};
+    CurlFetcher fetcher(timeout, origin_->caFile());
+    return answerFeed("id=t", table, fetcher);
+  }
+
+  static std::vector<std::string> targets() {
+    std::vector<std::string> seen;
+    for (const SeenRequest& r : origin_->requestsSinceMark()) seen.push_back(r.target);
+    return seen;
+  }
+
+  static std::string titled(const std::string& title) {
+    return "[{\"text\":\"" + title + "\",\"body\":\"from " + title + "\",\"stamp\":\"\",\"video\":\"\"}]\n";
+  }
+
+  static Origin* origin_;
+};
+
+Origin* NewsEndToEnd::origin_ = nullptr;
+
+TEST_F(NewsEndToEnd, NotFoundThenFeedAndTheErrorPageIsNotScanned) {
+  const Answer answer = ask({origin_->https("/status/404"), origin_->https("/feed/second")});
+  EXPECT_EQ(answer.status, 200u);
+  EXPECT_EQ(answer.body, titled("second"));
+  EXPECT_EQ(targets(), (std::vector<std::string>{"/status/404", "/feed/second"}));
+}
+
+TEST_F(NewsEndToEnd, AnnouncedFeedsAreTriedThirdAndFourthInPageOrder) {
+  const Answer answer =
+      ask({origin_->https("/page?f=/untitled&f=/feed/fourth"), origin_->https("/status/500")});
+  EXPECT_EQ(answer.body, titled("fourth"));
+  EXPECT_EQ(targets(), (std::vector<std::string>{"/page?f=/untitled&f=/feed/fourth", "/status/500", "/untitled",
+                                                 "/feed/fourth"}));
+}
+
+TEST_F(NewsEndToEnd, NoMoreThanFiveAttempts) {
+  const Answer answer = ask({origin_->https("/page?f=/untitled&f=/untitled&f=/untitled&f=/untitled&f=/feed/sixth")});
+  EXPECT_EQ(answer.status, 502u);
+  EXPECT_EQ(answer.body, "{\"error\":\"feed unavailable\"}\n");
+  EXPECT_EQ(targets().size(), 5u);
+}
+
+TEST_F(NewsEndToEnd, NineRedirectsAreFollowedTenFail) {
+  EXPECT_EQ(ask({origin_->https("/hops/9")}).body, titled("after-hops"));
+  const std::vector<SeenRequest> seen = origin_->requestsSinceMark();
+  ASSERT_EQ(seen.size(), 10u);
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].userAgent, kUserAgent);
+    EXPECT_EQ(seen[i].acceptEncoding, "gzip");
+    EXPECT_EQ(seen[i].referer, i == 0 ? "" : origin_->https(seen[i - 1].target)) << i;
+  }
+
+  origin_->markLog();
+  EXPECT_EQ(ask({origin_->https("/hops/10"), origin_->https("/feed/next")}).body, titled("next"));
+  const std::vector<std::string> seenTargets = targets();
+  ASSERT_EQ(seenTargets.size(), 11u);
+  EXPECT_EQ(seenTargets[9], "/hops/1");
+  EXPECT_EQ(seenTargets[10], "/feed/next");
+}
+
+TEST_F(NewsEndToEnd, RefererIsDroppedOnlyFromHttpsToHttp) {
+  const std::string plain = origin_->http("/feed/plain");
+  EXPECT_EQ(ask({origin_->https("/to?u=" + plain)}).body, titled("plain"));
+  std::vector<SeenRequest> seen = origin_->requestsSinceMark();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].scheme, "http");
+  EXPECT_EQ(seen[1].referer, "");
+
+  origin_->markLog();
+  const std::string from = origin_->http("/to?u=" + origin_->https("/feed/secure"));
+  EXPECT_EQ(ask({from}).body, titled("secure"));
+  seen = origin_->requestsSinceMark();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].referer, from);
+}
+
+TEST_F(NewsEndToEnd, NoCookiesAreKept) {
+  EXPECT_EQ(ask({origin_->https("/cookie")}).body, titled("cookie"));
+  const std::vector<SeenRequest> seen = origin_->requestsSinceMark();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].cookie, "");
+}
+
+TEST_F(NewsEndToEnd, GzipBodiesAreDecoded) {
+  EXPECT_EQ(ask({origin_->https("/gzip")}).body, titled("zipped"));
+}
+
+TEST_F(NewsEndToEnd, GzipBombIsCutAtTheBodyLimit) {
+  CurlFetcher fetcher(milliseconds(60000), origin_->caFile());
+  FetchResult result;
+  ASSERT_TRUE(fetcher.fetch(origin_->https("/bomb"), &result));
+  EXPECT_EQ(result.status, 200);
+  EXPECT_EQ(result.body.size(), kBodyLimit);
+  EXPECT_EQ(ask({origin_->https("/bomb"), origin_->https("/feed/after-bomb")}).body, titled("after-bomb"));
+}
+
+TEST_F(NewsEndToEnd, LongBodiesAreCutAtExactlyFourMebibytes) {
+  const std::string kept = "/big?total=5000000&end=" + std::to_string(kBodyLimit);
+  EXPECT_EQ(ask({origin_->https(kept)}).body, titled("edge"));
+  origin_->markLog();
+  const std::string cut = "/big?total=5000000&end=" + std::to_string(kBodyLimit + 1);
+  EXPECT_EQ(ask({origin_->https(cut)}).status, 502u);
+  EXPECT_EQ(targets(), std::vector<std::string>{cut});
+  // A feed longer than the limit no longer decodes and is scanned as a page.
+  EXPECT_EQ(ask({origin_->https("/bigfeed")}).body, titled("after-cut"));
+}
+
+TEST_F(NewsEndToEnd, DiscoveredFeedsOnOtherHostsOrOverHttpAreSkippedAndRepeatsKept) {
+  const std::string otherHost = origin_->https("/feed/other", "127.0.0.1");
+  const std::string overHttp = "http://localhost:" + std::to_string(origin_->httpPort()) + "/feed/plain";
+  const Answer answer = ask({origin_->https("/page?f=" + otherHost + "&f=" + overHttp + "&f=/untitled&f=/untitled")});
+  EXPECT_EQ(answer.status, 502u);
+  const std::vector<std::string> seen = targets();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[1], "/untitled");
+  EXPECT_EQ(seen[2], "/untitled");
+}
+
+TEST_F(NewsEndToEnd, DiscoveryFollowsTheFinalAddressAfterRedirects) {
+  const std::string www = origin_->https("/page?f=/feed/www", "www.localhost");
+  EXPECT_EQ(ask({origin_->https("/to?u=" + www)}).body, titled("www"));
+  const std::vector<SeenRequest> seen = origin_->requestsSinceMark();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[2].host, "www.localhost:" + origin_->https("").substr(origin_->https("").rfind(':') + 1));
+}
+
+TEST_F(NewsEndToEnd, SilentServersEndTheirAttemptsAtTheTimeOut) {
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::string> silent(6, origin_->https("/silent"));
+  EXPECT_EQ(ask(silent, milliseconds(700)).status, 502u);
+  EXPECT_EQ(targets().size(), 5u);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+TEST_F(NewsEndToEnd, ProductionFetcherWaitsEightSecondsAndTrustsOnlyTheSystemStore) {
+  CurlFetcher production;
+  FetchResult result;
+  EXPECT_FALSE(production.fetch(origin_->https("/feed/x"), &result));  // the test CA is not trusted
+
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(production.fetch(origin_->http("/silent"), &result));
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(7900));
+  EXPECT_LT(waited, std::chrono::seconds(20));
+}
+
+TEST_F(NewsEndToEnd, ProxyComesFromTheEnvironment) {
+  ::setenv("http_proxy", origin_->http("").c_str(), 1);
+  CurlFetcher fetcher(milliseconds(10000), origin_->caFile());
+  FetchResult result;
+  const bool ok = fetcher.fetch("http://news.invalid/feed/proxied", &result);
+  ::unsetenv("http_proxy");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(result.status, 200);
+  EXPECT_EQ(result.finalAddress, "http://news.invalid/feed/proxied");
+  const std::vector<SeenRequest> seen = origin_->requestsSinceMark();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].scheme, "proxy");
+}
+
+}  // namespace
+}  // namespace vz::news
