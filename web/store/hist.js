@@ -16,12 +16,7 @@ function readHist(chatId) {
 
 // The last stored message of a chat, or null.
 function lastStored(chatId) {
-  const v = store.get(histKey(chatId), []);
-  if (!Array.isArray(v)) return null;
-  for (let i = v.length - 1; i >= 0; i--) {
-    if (isMessage(v[i])) return v[i];
-  }
-  return null;
+  return store.last(histKey(chatId), isMessage);
 }
 
 function loadHist(chatId) {

@@ -47,6 +47,27 @@ function warnStoreFailure(e) {
   }
 }
 
+/* ---------- reading the end of a long array ---------- */
+
+// The last element of a compact JSON array of objects, decoded on its own so that a long history
+// is not decoded whole just to show its last message; undefined when the text is of another shape.
+// Inside a JSON string every quote is escaped, so an unescaped `,{"` either starts an element or
+// closes a string whose text ends in ",{"; the slice from the latter never decodes to an object,
+// and a slice that does not decode leaves the caller to decode the whole array.
+function decodeLastElement(raw) {
+  if (raw.length < 4 || raw[raw.length - 1] !== ']' || raw[raw.length - 2] !== '}') return undefined;
+  let at = raw.lastIndexOf(',{"');
+  if (at < 0) {
+    if (!raw.startsWith('[{"')) return undefined;
+    at = 0;
+  }
+  try {
+    return JSON.parse(raw.slice(at + 1, raw.length - 1));
+  } catch (_) {
+    return undefined;
+  }
+}
+
 /* ---------- store ---------- */
 
 const store = {
@@ -65,6 +86,31 @@ const store = {
     } catch (_) {
       return def;
     }
+  },
+
+  // The last element of the array stored under `key` that `accept` takes, or null; null also
+  // when the stored value is not an array.
+  last(key, accept) {
+    let raw;
+    try {
+      raw = localStorage.getItem(key);
+    } catch (_) {
+      return null;
+    }
+    if (raw === null) return null;
+    const tail = decodeLastElement(raw);
+    if (tail !== undefined && accept(tail)) return tail;
+    let v;
+    try {
+      v = JSON.parse(raw);
+    } catch (_) {
+      return null;
+    }
+    if (!Array.isArray(v)) return null;
+    for (let i = v.length - 1; i >= 0; i--) {
+      if (accept(v[i])) return v[i];
+    }
+    return null;
   },
 
   // Stores the JSON text of `value`. Never throws: a refused write leaves the old value in place.
