@@ -45,6 +45,12 @@ std::optional<Answer> refusalFor(const error_code& ec) {
   }
 }
 
+// A request whose transfer coding does not end in chunked has no knowable length (RFC 9112
+// section 6.3); reading it as bodiless would take its body for the next request.
+bool hasUnframedBody(const beast_http::request_parser<beast_http::string_body>& parser) {
+  return parser.get().count(beast_http::field::transfer_encoding) != 0 && !parser.chunked();
+}
+
 bool expectsContinue(const beast_http::request<beast_http::string_body>& req) {
   return req.version() >= 11 &&
          boost::beast::iequals(req[beast_http::field::expect], "100-continue");
@@ -81,6 +87,7 @@ void serveConnection(tcp::socket socket, const Handler& handler) {
     parser.header_limit(kHeaderLimit);
     parser.body_limit(kBodyLimit);
     beast_http::read_header(socket, buffer, parser, ec);
+    if (!ec && hasUnframedBody(parser)) ec = beast_http::error::bad_transfer_encoding;
     if (!ec && !parser.is_done() && expectsContinue(parser.get())) {
       asio::write(socket, asio::buffer(kContinue), ec);
     }

@@ -1,0 +1,63 @@
+#include "http/router.h"
+
+#include "http/test_request.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vz::http {
+namespace {
+
+using beast_http::field;
+using beast_http::verb;
+
+constexpr Asset kTree[] = {{"index.html", "home"}, {"news.html", "channel"}};
+
+class RouterTest : public ::testing::Test {
+ protected:
+  std::vector<std::string> queries_;
+  Router router_{kTree, [this](std::string_view query) {
+                   queries_.emplace_back(query);
+                   return news::Answer{502, "{\"error\":\"feed unavailable\"}\n"};
+                 }};
+};
+
+TEST_F(RouterTest, NewsPathExactlyWithAnyMethodAndQuery) {
+  for (verb method : {verb::get, verb::post, verb::head, verb::delete_}) {
+    const Answer a = router_.route(makeRequest(method, "/api/news?id=kore&id=x"));
+    EXPECT_EQ(a.head.result_int(), 502u);
+    EXPECT_EQ(a.head[field::content_type], "application/json");
+    EXPECT_EQ(a.head[field::cache_control], "no-store");
+    EXPECT_EQ(bodyBytes(a), "{\"error\":\"feed unavailable\"}\n");
+  }
+  router_.route(makeRequest(verb::get, "/api/news"));
+  router_.route(makeRequest(verb::get, "/api/%6Eews?id=%41"));
+  router_.route(makeRequest(verb::get, "http://127.0.0.1:43871/api/news?id=gizra"));
+  EXPECT_EQ(queries_, (std::vector<std::string>{"id=kore&id=x", "id=kore&id=x", "id=kore&id=x",
+                                                "id=kore&id=x", "", "id=%41", "id=gizra"}));
+}
+
+TEST_F(RouterTest, OtherPathsGoToTheFiles) {
+  for (std::string_view target : {"/api/news/", "/api/newsx", "/api", "/API/NEWS", "/api/news/."}) {
+    SCOPED_TRACE(target);
+    EXPECT_EQ(router_.route(makeRequest(verb::get, target)).head.result_int(), 404u);
+  }
+  EXPECT_EQ(bodyBytes(router_.route(makeRequest(verb::get, "/%6Eews.html"))), "channel");
+  EXPECT_EQ(bodyBytes(router_.route(makeRequest(verb::get, "/?id=1"))), "home");
+  EXPECT_EQ(router_.route(makeRequest(verb::get, "/%69ndex.html")).head.result_int(), 301u);
+  EXPECT_TRUE(queries_.empty());
+}
+
+TEST_F(RouterTest, UndecodablePathsAreBadRequests) {
+  for (std::string_view target : {"*", "127.0.0.1:43871", "/%00", "/news.html%00.png", "/%", "/%g1"}) {
+    SCOPED_TRACE(target);
+    const Answer a = router_.route(makeRequest(verb::get, target));
+    EXPECT_EQ(a.head.result_int(), 400u);
+    EXPECT_EQ(a.head[field::content_type], "text/plain; charset=utf-8");
+  }
+}
+
+}  // namespace
+}  // namespace vz::http
