@@ -90,4 +90,13 @@ async function callAsk(page, bot, key, model, history, options) {
   }, [bot, key, model, history, options]);
 }
 
-module.exports = { fakeService, serviceBases, always, inTurn, ANSWER, callAsk, sleep };
+// Closes the setup dialog that the first start of a fresh profile offers, so the chat screen
+// behind it takes clicks.
+async function dismissSetup(page) {
+  await page.evaluate(() => {
+    const d = document.getElementById('setup');
+    if (d && d.open) d.close();
+  });
+}
+
+module.exports = { fakeService, serviceBases, always, inTurn, ANSWER, callAsk, dismissSetup, sleep };

@@ -2,7 +2,7 @@
 // gateway errors, the thinking and reasoning ladders, the Gemini fallback and model repair, and
 // service answers that are broken, huge, empty or slow. The services are faked at the network.
 const { test, expect } = require('./harness');
-const { fakeService, always, inTurn, ANSWER, callAsk } = require('./gateway-fakes');
+const { fakeService, always, inTurn, ANSWER, callAsk, dismissSetup } = require('./gateway-fakes');
 
 const KEY = 'Test+Key/=&1';
 const IMAGE = { kind: 'image', mime: 'image/png', data: 'iVBORw0KGgo=', name: 'a.png' };
@@ -411,6 +411,7 @@ test.describe('Gemini model fallback', () => {
       await saveKey('gemini', 'AIza-test');
       openChat('gemini');
     });
+    await dismissSetup(page);
     await page.fill('#inp', 'שלום');
     await page.click('#send');
     const last = page.locator('#msgs > *').last();
@@ -575,6 +576,7 @@ test.describe('service answers that are broken, huge, empty or slow', () => {
       await saveKey('gemini', 'AIza-test');
       openChat('gemini');
     });
+    await dismissSetup(page);
     await page.fill('#inp', 'הודעה חשובה');
     await page.click('#send');
     await expect(page.locator('#msgs .err')).toContainText('שגיאה:');

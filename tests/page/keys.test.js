@@ -133,7 +133,7 @@ test('a plain key stored by an older version keeps working and is sealed on firs
   expect(await page.evaluate(() => loadKey('claude'))).toBe(PLAIN.claude);
 });
 
-test('loadKey and sealStoredKeys seal plain keys, and leave sealed and empty ones alone', async ({ page }) => {
+test('plain keys of an older version are sealed at start; sealed and empty ones are left alone', async ({ page }) => {
   await page.evaluate(async (ks) => {
     localStorage.setItem('k_gemini', JSON.stringify(ks.gemini));
     localStorage.setItem('k_claude', JSON.stringify(ks.claude));
@@ -141,14 +141,14 @@ test('loadKey and sealStoredKeys seal plain keys, and leave sealed and empty one
     await saveKey('grok', ks.grok);
   }, PLAIN);
   const grokBefore = await page.evaluate(() => localStorage.getItem('k_grok'));
-  expect(await page.evaluate(() => loadKey('gemini'))).toBe(PLAIN.gemini);
-  await page.evaluate(() => sealStoredKeys());
+  await page.goto(APP);
+  await expect.poll(async () => (await dumpStorage(page)).ls.k_claude).toMatch(/^"aesgcm1:/);
   const { ls } = await dumpStorage(page);
   expect(JSON.parse(ls.k_gemini)).toMatch(/^aesgcm1:/);
-  expect(JSON.parse(ls.k_claude)).toMatch(/^aesgcm1:/);
   expect(ls.k_gpt).toBe('""');
   expect(ls.k_grok).toBe(grokBefore);
   expect(JSON.stringify(ls)).not.toContain(PLAIN.claude);
+  expect(JSON.stringify(ls)).not.toContain(PLAIN.gemini);
   expect(await page.evaluate(() => Promise.all(KEYS.map(loadKey)))).toEqual([PLAIN.gemini, PLAIN.claude, '', PLAIN.grok]);
 });
 

@@ -1,7 +1,7 @@
 // The model picker: price tiers, the services' model lists, the sheet with its fixed-list
 // fallback, ordering, rows and the click that stores a bot's model.
 const { test, expect } = require('./harness');
-const { fakeService, always, sleep } = require('./gateway-fakes');
+const { fakeService, always, dismissSetup, sleep } = require('./gateway-fakes');
 
 const KEY = 'sk-test-key';
 const gem = (name, methods = ['generateContent']) => ({ name: 'models/' + name, supportedGenerationMethods: methods });
@@ -108,6 +108,7 @@ test.describe('the picker sheet', () => {
       if (k) await saveKey(b, k);
       openChat(b);
     }, [bot, key]);
+    await dismissSetup(page);
   }
 
   async function rows(page) {

@@ -12,8 +12,8 @@
      hasKey(bot)          sync; whether a key is stored.
      ask / listModels     accept the stored value as is: they open it only to send it to the
                           bot's own service.
-   A plain key stored by an older version is sealed the first time it is used, and at start
-   by sealStoredKeys(). Nothing here ever logs a key. */
+   A plain key stored by an older version is sealed the first time it is read: by hasKey (the
+   chat list asks at start), loadKey, ask or listModels. Nothing here ever logs a key. */
 
 const VAULT_DB = 'vezizov-vault';
 const VAULT_STORE = 'keys';
@@ -23,6 +23,8 @@ const VAULT_FAILED = 'הדפדפן לא מאפשר לשמור את המפתח ב
 const VAULT_UNREADABLE = 'לא ניתן לפענח את המפתח השמור. הדבק אותו מחדש בהגדרות.';
 
 let vaultKeyPromise = null;
+// Bots whose plain stored key is being sealed right now.
+const vaultMigrating = new Set();
 
 // ---- IndexedDB ---------------------------------------------------------------------------
 
@@ -125,8 +127,11 @@ function storedKey(bot) {
   return typeof v === 'string' ? v : '';
 }
 
+// Whether a key is stored, without opening it; a plain key found here gets sealed meanwhile.
 function hasKey(bot) {
-  return storedKey(bot).trim() !== '';
+  const v = storedKey(bot);
+  if (v.trim() && !isSealed(v)) sealInBackground(bot, v);
+  return v.trim() !== '';
 }
 
 async function saveKey(bot, plain) {
@@ -148,6 +153,12 @@ async function saveKey(bot, plain) {
 async function migrateKey(bot, plain) {
   const sealed = await sealKey(bot, plain.trim());
   if (storedKey(bot) === plain) store.set('k_' + bot, sealed);
+}
+
+function sealInBackground(bot, plain) {
+  if (vaultMigrating.has(bot)) return;
+  vaultMigrating.add(bot);
+  migrateKey(bot, plain).catch(() => {}).finally(() => vaultMigrating.delete(bot));
 }
 
 async function loadKey(bot) {
@@ -173,12 +184,4 @@ async function keyForRequest(k, given) {
   const key = given == null ? '' : String(given);
   if (key.trim() && storedKey(k) === key) await migrateKey(k, key).catch(() => {});
   return key.trim();
-}
-
-// Seals every plain key still stored in the clear (run once at start).
-async function sealStoredKeys() {
-  for (const bot of KEYS) {
-    const v = storedKey(bot);
-    if (v.trim() && !isSealed(v)) await migrateKey(bot, v).catch(() => {});
-  }
 }
