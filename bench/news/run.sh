@@ -10,6 +10,9 @@ set -euo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${VEZIZOV_BENCH_BUILD:-$repo/build-bench}"
 silent_port=47001
+# Debian's interpreter, which has python3-feedparser (a python3 earlier on PATH may not).
+py=/usr/bin/python3
+[[ -x "$py" ]] || py=python3
 origin="http://127.0.0.1:$silent_port"
 
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEZIZOV_BUILD_TESTS=OFF \
@@ -24,10 +27,10 @@ results="$(mktemp)"
 trap 'rm -f "$sample" "$results"' EXIT
 "$build/news_decode_bench" --write-sample="$sample"
 "$build/news_decode_bench" --benchmark_out="$results" --benchmark_out_format=json >/dev/null
-feedparser_line="$(python3 "$repo/bench/news/feedparser_bench.py" "$sample" 10)"
+feedparser_line="$("$py" "$repo/bench/news/feedparser_bench.py" "$sample" 10)"
 python3 - "$results" "$feedparser_line" <<'PY'
 import json, re, sys
-runs = {b["name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
+runs = {b["name"].split("/")[0]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
 ours = runs["decodeFeedAndJson"]["bytes_per_second"] / 1e6
 expat = runs["expatBareParse"]["bytes_per_second"] / 1e6
 feedparser = float(re.search(r"([0-9.]+) MB/s", sys.argv[2]).group(1))
