@@ -160,7 +160,13 @@ test('a sealed key opens only for its own bot, and a lost vault is reported, not
   const unreadable = 'לא ניתן לפענח את המפתח השמור. הדבק אותו מחדש בהגדרות.';
   expect(await callAsk(page, 'gpt', sealed, 'g', ASK, {})).toEqual({ error: unreadable });
   expect(await callAsk(page, 'claude', sealed.slice(0, -4) + 'AAA=', 'c', ASK, {})).toEqual({ error: unreadable });
+  const future = sealed.replace(/^aesgcm1:/, 'aesgcm2:');
+  await page.evaluate((v) => store.set('k_gpt', v), future);
+  expect(await page.evaluate(() => hasKey('gpt'))).toBe(true);
+  expect(await callAsk(page, 'gpt', future, 'g', ASK, {})).toEqual({ error: unreadable });
+  expect(await page.evaluate(() => store.get('k_gpt'))).toBe(future);
   expect(calls.gpt).toHaveLength(0);
+  expect(calls.claude).toHaveLength(0);
 
   await page.evaluate(() => new Promise((res) => {
     const r = indexedDB.deleteDatabase('vezizov-vault');

@@ -19,6 +19,9 @@ const VAULT_DB = 'vezizov-vault';
 const VAULT_STORE = 'keys';
 const VAULT_ID = 'master';
 const SEALED_PREFIX = 'aesgcm1:';
+// Any version of the sealed form; a version this build does not know is unreadable, never
+// mistaken for a plain key.
+const SEALED_FORM = /^aesgcm\d+:/;
 const VAULT_FAILED = 'הדפדפן לא מאפשר לשמור את המפתח בצורה מוצפנת, ולכן הוא לא נשמר.';
 const VAULT_UNREADABLE = 'לא ניתן לפענח את המפתח השמור. הדבק אותו מחדש בהגדרות.';
 
@@ -98,7 +101,7 @@ function vaultFromB64(text) {
 }
 
 function isSealed(v) {
-  return typeof v === 'string' && v.startsWith(SEALED_PREFIX);
+  return typeof v === 'string' && SEALED_FORM.test(v);
 }
 
 function vaultAad(bot) {
@@ -113,6 +116,7 @@ async function sealKey(bot, plain) {
 }
 
 async function unsealKey(bot, sealed) {
+  if (!sealed.startsWith(SEALED_PREFIX)) throw new Error('unknown sealed form');
   const [iv, ct] = sealed.slice(SEALED_PREFIX.length).split(':');
   const plain = await crypto.subtle.decrypt(
     { name: 'AES-GCM', iv: vaultFromB64(iv), additionalData: vaultAad(bot) },
