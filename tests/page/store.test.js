@@ -76,6 +76,37 @@ test.describe('store.get and store.set', () => {
   });
 });
 
+test('the last stored message reads the same as decoding the whole history', async ({ page }) => {
+  const m = (text, extra) => ({ r: 'user', text, t: 1, att: null, ...extra });
+  const histories = [
+    [],
+    [m('one')],
+    [m('a'), m('b')],
+    [m('a'), m('ends with ,{')],
+    [m('a'), m('x', { att: { kind: 'text', name: 'n,{', text: 'body ,{' } })],
+    [m('a'), { r: 'bot', text: '},{"r":"user","text":"fake"}', t: 2 }],
+    [m('a'), {}],
+    [m('a'), 5],
+    [m('a'), [m('nested')]],
+    [m('a'), { r: 'alien', text: 'x' }],
+    [m('a'), { r: 'bot', text: 'tail', list: [{ a: 1 }, { b: 2 }] }],
+  ];
+  const raws = [...histories.map((h) => JSON.stringify(h)), JSON.stringify([m('a'), m('b')], null, 2),
+    '{"r":"user"}', '"text"', '[{"r":"user","text":"broken"', ''];
+  const got = await page.evaluate((raws) => raws.map((raw) => {
+    localStorage.setItem('h_probe', raw);
+    let whole = null;
+    try {
+      const v = JSON.parse(raw);
+      if (Array.isArray(v)) whole = [...v].reverse().find(isMessage) || null;
+    } catch (_) { /* not JSON: no message */ }
+    return [lastStored('probe'), whole];
+  }), raws);
+  for (const [i, [fast, whole]] of got.entries()) expect(fast, raws[i]).toEqual(whole);
+  expect(got[3][0].text).toBe('ends with ,{');
+  expect(got[5][0].text).toBe('},{"r":"user","text":"fake"}');
+});
+
 test('a cleared chat keeps its key with the value []', async ({ page }) => {
   await seed(page, {
     contacts: JSON.stringify([{ id: '1700000000000', name: 'דנה', phone: '050' }]),
