@@ -22,8 +22,8 @@ class Server final {
   // inherited by started programs.
   bool open(std::string_view address, unsigned short port);
 
-  // Accepts connections for as long as the listener works and serves each with `handler` on a
-  // thread of its own. Returns only when accepting fails for good.
+  // Accepts connections and serves each with `handler` on a thread of its own; does not return.
+  // A failed accept (no descriptors or threads to spare) drops that one connection and goes on.
   // REQUIRES: open() returned true; this object lives as long as the process.
   void serve(Handler handler);
 

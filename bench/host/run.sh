@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# Host benchmark: prints, from one run, the stripped Release binary's size, its resident memory
+# after start-up, the time from exec to the first 200 answer on GET /, and wrk's requests per
+# second and p99 latency on GET / against nginx (its default configuration, serving the same
+# index.html bytes on another loopback port), with the ratio.
+#
+#   bash bench/host/run.sh [build-dir]     (default build dir: /tmp/vezizov-bench-host)
+#
+# Runs in a private network namespace (scripts/in-netns.sh), so the app's port is free and no
+# running instance is disturbed. Needs cmake, a compiler, python3, nginx and wrk
+# (scripts/install-deps.sh --test). Goals: binary <= 1.5 MB, idle RSS <= 5 MB, first answer
+# <= 10 ms, throughput >= nginx.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${1:-/tmp/vezizov-bench-host}"
+if [[ -z "${VEZIZOV_BENCH_NETNS:-}" ]]; then
+  exec env VEZIZOV_BENCH_NETNS=1 bash "$root/scripts/in-netns.sh" bash "$0" "$build"
+fi
+
+duration="${WRK_DURATION:-10s}"
+connections="${WRK_CONNECTIONS:-32}"
+threads="${WRK_THREADS:-2}"
+host_port=43871
+nginx_port=43872
+
+work="$(mktemp -d /tmp/vezizov-bench.XXXXXX)"
+host_pid=""
+cleanup() {
+  [[ -n "$host_pid" ]] && kill "$host_pid" 2>/dev/null || true
+  [[ -f "$work/nginx/nginx.pid" ]] && kill "$(cat "$work/nginx/nginx.pid")" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+echo "== building Release in $build"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEZIZOV_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j2 --target vezizov-ai >/dev/null
+strip --strip-all -o "$work/vezizov-ai" "$build/vezizov-ai"
+binary_bytes=$(stat -c %s "$work/vezizov-ai")
+
+# A browser that opens nothing, so that start-up is the host's own.
+printf '#!/bin/sh\nexit 0\n' > "$work/browser"
+chmod +x "$work/browser"
+
+# Exec to first 200 on GET / (median of 20 starts) and resident memory once it answers.
+read -r first_ms rss_kb < <(python3 - "$work/vezizov-ai" "$work/browser" "$host_port" <<'PY'
+import os, socket, statistics, subprocess, sys, time
+binary, browser, port = sys.argv[1], sys.argv[2], int(sys.argv[3])
+request = b"GET / HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nConnection: close\r\n\r\n" % port
+env = dict(os.environ, BROWSER=browser)
+
+def first_answer():
+    while True:
+        try:
+            with socket.create_connection(("127.0.0.1", port)) as s:
+                s.sendall(request)
+                head = s.recv(64)
+                if head.startswith(b"HTTP/1.1 200"):
+                    return
+        except OSError:
+            pass
+
+def rss_kb(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+
+times, rss = [], []
+for _ in range(20):
+    start = time.perf_counter()
+    proc = subprocess.Popen([binary], env=env)
+    first_answer()
+    times.append((time.perf_counter() - start) * 1000)
+    time.sleep(0.3)
+    rss.append(rss_kb(proc.pid))
+    proc.kill()
+    proc.wait()
+print("%.2f %d" % (statistics.median(times), statistics.median(rss)))
+PY
+)
+
+# The host under load.
+BROWSER="$work/browser" "$work/vezizov-ai" &
+host_pid=$!
+until curl -sf -o "$work/index.html" "http://127.0.0.1:$host_port/"; do sleep 0.05; done
+
+# nginx as Debian ships it configured, with its prefix, log and pid in the scratch folder.
+mkdir -p "$work/nginx/html" "$work/nginx/logs"
+cp "$work/index.html" "$work/nginx/html/index.html"
+cat > "$work/nginx/nginx.conf" <<CONF
+worker_processes auto;
+pid $work/nginx/nginx.pid;
+error_log $work/nginx/logs/error.log;
+events { worker_connections 768; }
+http {
+  sendfile on;
+  tcp_nopush on;
+  types_hash_max_size 2048;
+  include /etc/nginx/mime.types;
+  default_type application/octet-stream;
+  access_log $work/nginx/logs/access.log;
+  gzip on;
+  server {
+    listen 127.0.0.1:$nginx_port;
+    root $work/nginx/html;
+    index index.html;
+  }
+}
+CONF
+nginx -p "$work/nginx" -c "$work/nginx/nginx.conf"
+until curl -sf -o /dev/null "http://127.0.0.1:$nginx_port/"; do sleep 0.05; done
+cmp -s "$work/index.html" <(curl -sf "http://127.0.0.1:$nginx_port/") ||
+  { echo "nginx does not serve the same bytes" >&2; exit 1; }
+
+# "Requests/sec" and the 99% latency in milliseconds from wrk --latency.
+measure() {
+  wrk -t"$threads" -c"$connections" -d"$duration" --latency "$1" | awk '
+    /Requests\/sec/ { rps = $2 }
+    $1 == "99%" { v = $2; unit = v; sub(/[0-9.]+/, "", unit); sub(/[a-z]+$/, "", v)
+                  p99 = (unit == "us") ? v / 1000 : (unit == "s") ? v * 1000 : v }
+    END { printf "%s %.3f\n", rps, p99 }'
+}
+read -r host_rps host_p99 < <(measure "http://127.0.0.1:$host_port/")
+read -r nginx_rps nginx_p99 < <(measure "http://127.0.0.1:$nginx_port/")
+loaded_rss_kb=$(awk '/^VmRSS:/ { print $2 }' "/proc/$host_pid/status")
+
+awk -v page="$(stat -c %s "$work/index.html")" -v bin="$binary_bytes" -v rss="$rss_kb" \
+    -v loaded="$loaded_rss_kb" -v first="$first_ms" -v hr="$host_rps" -v hp="$host_p99" \
+    -v nr="$nginx_rps" -v np="$nginx_p99" -v load="wrk -t$threads -c$connections -d$duration" 'BEGIN {
+  printf "\n%-36s %d bytes\n", "page served (GET /)", page
+  printf "%-36s %.2f MB (%d bytes)   goal <= 1.5 MB\n", "stripped Release binary", bin / 1048576, bin
+  printf "%-36s %.2f MB   goal <= 5 MB\n", "RSS after start-up (median of 20)", rss / 1024
+  printf "%-36s %.2f MB\n", "RSS after the wrk run", loaded / 1024
+  printf "%-36s %.2f ms   goal <= 10 ms\n", "exec to first 200 (median of 20)", first
+  printf "%-36s %.0f req/s, p99 %.3f ms\n", "host   " load, hr, hp
+  printf "%-36s %.0f req/s, p99 %.3f ms\n", "nginx  " load, nr, np
+  printf "%-36s %.2f   goal >= 1\n", "throughput ratio host/nginx", hr / nr
+}'
