@@ -8,10 +8,12 @@
    For the rest of the page:
      saveKey(bot, plain)  async; trims, seals and stores (an empty key stores ""). Rejects with
                           a Hebrew message when the browser cannot keep keys safely.
-     loadKey(bot)         async; the plain key or "" (for the masked key field only).
+     loadKey(bot)         async; the plain key or "" (for the masked key field and other
+                          requests to the bot's own service only); rejects when the stored
+                          value cannot be opened (vault lost).
      hasKey(bot)          sync; whether a key is stored.
-     ask / listModels     accept the stored value as is: they open it only to send it to the
-                          bot's own service.
+     storedKey(bot)       sync; the stored value as is (sealed), for ask and listModels,
+                          which open it only to send it to the bot's own service.
    A plain key stored by an older version is sealed the first time it is read: by hasKey (the
    chat list asks at start), loadKey, ask or listModels. Nothing here ever logs a key. */
 
