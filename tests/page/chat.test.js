@@ -6,6 +6,11 @@ const { test, expect } = require('./harness');
 const FENCE = '```';
 const CHECK = 'בדוק את מפתח ה-API ואת שם הדגם בהגדרות.';
 
+// The setup dialog is offered once at the first start of a profile; these tests start past it.
+test.beforeEach(async ({ page }) => {
+  await page.evaluate(() => { if ($('setup').open) $('setup').close(); });
+});
+
 // ----------------------------------------------------------------------------------------------
 // Faked services
 // ----------------------------------------------------------------------------------------------
@@ -286,7 +291,8 @@ test.describe('private exchange', () => {
 
   test('bad answers give an error line or "(אין תשובה)" and lose nothing', async ({ page, pageErrors }) => {
     await setKey(page, 'gpt');
-    const huge = 'א'.repeat(1_500_000);
+    // One unbroken word: without break opportunities its layout takes minutes.
+    const huge = 'א'.repeat(600_000);
     const answers = [
       { body: 'not json at all', want: { bot: '(אין תשובה)' } },
       { body: '', want: { bot: '(אין תשובה)' } },
@@ -542,12 +548,20 @@ test.describe('routing and other controls', () => {
   test('files over 8 MiB are refused with a note; 8 MiB exactly is accepted', async ({ page }) => {
     await setKey(page, 'gpt');
     await openChat(page, 'gpt');
-    await page.locator('#fileInp').setInputFiles({ name: 'big.txt', mimeType: 'text/plain', buffer: Buffer.alloc(8388609, 97) });
+    // Made in the page: handing 8 MiB through the automation channel is slow.
+    const pick = (name, size) => page.evaluate(([n, s]) => {
+      const dt = new DataTransfer();
+      dt.items.add(new File([new Uint8Array(s).fill(97)], n, { type: 'text/plain' }));
+      $('fileInp').files = dt.files;
+      $('fileInp').dispatchEvent(new Event('change'));
+    }, [name, size]);
+    await pick('big.txt', 8388609);
     await expect(page.locator('#msgs > .chip').last()).toHaveText('הקובץ גדול מדי (מעל 8MB).');
     expect(await page.evaluate(() => pendingAtt)).toBe(null);
-    await page.locator('#fileInp').setInputFiles({ name: 'ok.txt', mimeType: 'text/plain', buffer: Buffer.alloc(8388608, 97) });
+    await pick('ok.txt', 8388608);
     await expect(page.locator('#attName')).toHaveText('ok.txt');
     expect(await page.evaluate(() => pendingAtt.text.length)).toBe(20000);
+    expect(await page.evaluate(() => $('fileInp').value)).toBe('');
     await page.locator('#attX').click();
     await expect(page.locator('#attbar')).not.toHaveClass(/\bon\b/);
     await expect(page.locator('#attName')).toHaveText('');

@@ -4,6 +4,11 @@ const { test, expect } = require('./harness');
 
 const FENCE = '```';
 
+// The setup dialog is offered once at the first start of a profile; these tests start past it.
+test.beforeEach(async ({ page }) => {
+  await page.evaluate(() => { if ($('setup').open) $('setup').close(); });
+});
+
 // Opens a private bot chat whose messages show (a stored key, so no key card).
 async function openBotChat(page, k = 'gpt') {
   await page.evaluate(async (bot) => {
@@ -237,7 +242,8 @@ test.describe('code boxes', () => {
     await context.grantPermissions(['clipboard-read', 'clipboard-write']);
     await openBotChat(page);
     await renderMessage(page, botMsg(`${FENCE}sh\necho "שלום" && ls\n${FENCE}`));
-    const btn = page.locator('#msgs .code button', { hasText: 'העתק' }).last();
+    const btn = page.locator('#msgs .m').last().locator('.ch button').first();
+    await expect(btn).toHaveText('העתק');
     await btn.click();
     await expect(btn).toHaveText('הועתק');
     expect(await page.evaluate(() => navigator.clipboard.readText())).toBe('echo "שלום" && ls');
@@ -406,6 +412,19 @@ test.describe('bubbles', () => {
     await expect(page.locator('#msgs')).not.toContainText('on home');
     await page.evaluate(() => note('shown'));
     await expect(page.locator('#msgs > .chip').last()).toHaveText('shown');
+  });
+
+  test('a huge unbroken word keeps its text and gets break opportunities', async ({ page }) => {
+    await openBotChat(page);
+    const r = await page.evaluate(() => {
+      const word = 'א'.repeat(5500);
+      const text = 'לפני ' + word + ' אחרי';
+      const b = bubble({ r: 'bot', text, t: 0 });
+      const u = bubble({ r: 'user', text: word, t: 0, att: null });
+      return [b.firstChild.textContent === text, b.querySelectorAll('wbr').length,
+        u.firstChild.textContent === word, u.querySelectorAll('wbr').length];
+    });
+    expect(r).toEqual([true, 5, true, 5]);
   });
 
   test('an error line keeps its line breaks', async ({ page }) => {

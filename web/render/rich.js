@@ -54,7 +54,8 @@ function renderRich(b, m) {
       b.appendChild(codeBox(p, !!m.apk));
       b.classList.add('hascode');
     } else if (p.v.trim() !== '') {
-      const t = chatEl('div', '', trimNewlines(p.v));
+      const t = chatEl('div', '');
+      fillText(t, trimNewlines(p.v));
       t.dir = 'auto';
       b.appendChild(t);
     }
