@@ -11,6 +11,7 @@ function wirePage() {
   wireComposer();
   wirePreview();
   wireModels();
+  wireSetup();
 }
 
 // The stored last chat when it can still be opened: a bot, the community, or a contact that

@@ -1,0 +1,47 @@
+// The setup dialog: opened from the home screen's permissions button (and once at the first
+// start), it asks the browser for the microphone, camera and notification permissions.
+// Provides wireSetup.
+
+/* ---------- permission requests ---------- */
+
+const SETUP_REFUSED = 'ההרשאה לא התקבלה. בדוק הגדרות פרטיות ב-Windows ובדפדפן: ';
+
+function setSetupStatus(text) {
+  $('settingsStatus').textContent = text;
+}
+
+// Asks for a capture stream of one kind and releases it at once: only the grant matters.
+async function requestCapture(constraints) {
+  try {
+    const stream = await navigator.mediaDevices.getUserMedia(constraints);
+    stream.getTracks().forEach((track) => track.stop());
+    setSetupStatus('ההרשאה אושרה');
+  } catch (err) {
+    setSetupStatus(SETUP_REFUSED + (err && err.message || String(err)));
+  }
+}
+
+async function requestNotifications() {
+  try {
+    const answer = await Notification.requestPermission();
+    setSetupStatus('התראות: ' + answer);
+  } catch (err) {
+    setSetupStatus(SETUP_REFUSED + (err && err.message || String(err)));
+  }
+}
+
+const SETUP_ACTIONS = {
+  permissions: () => requestCapture({ audio: true }),
+  camera: () => requestCapture({ video: true }),
+  notify: requestNotifications,
+};
+
+/* ---------- wiring ---------- */
+
+function wireSetup() {
+  $('openPerm').addEventListener('click', () => { if (!$('setup').open) $('setup').showModal(); });
+  $('finishSetup').addEventListener('click', () => $('setup').close());
+  for (const [action, run] of Object.entries(SETUP_ACTIONS)) {
+    $('setup').querySelector(`[data-action="${action}"]`).addEventListener('click', run);
+  }
+}
