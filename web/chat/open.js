@@ -113,6 +113,7 @@ function showChat() {
   const box = $('msgs');
   box.replaceChildren(chatEl('div', 'chip', 'היום'), chatEl('div', 'enc', '🔒 ' + bannerText()));
   for (const m of hist[cur] || []) bubble(m);
+  for (const e of box.children) e.classList.add('still');
   jumpToBottom();
   updBtn();
 }
