@@ -11,12 +11,26 @@ function homeIcon(name, color) {
   return svg;
 }
 
+// Rows are cloned from one parsed skeleton and each distinct avatar markup is parsed once, so a
+// list of hundreds of contacts builds in a few milliseconds.
+const HOME_ROW_SKELETON =
+  '<div class="rt"><b></b><div class="ln"><span dir="auto"></span></div></div><div class="tm"></div>';
+const HOME_AVATAR_CACHE_MAX = 256;
+
+var homeRowProto = null;
+const homeAvatarCache = new Map();
+
 // An avatar holder filled with fixed markup (gav, contactAv, bot image).
 function homeAvatarBox(markup) {
-  const box = document.createElement('div');
-  box.className = 'rav';
-  box.innerHTML = markup;
-  return box;
+  let box = homeAvatarCache.get(markup);
+  if (!box) {
+    box = document.createElement('div');
+    box.className = 'rav';
+    box.innerHTML = markup;
+    if (homeAvatarCache.size >= HOME_AVATAR_CACHE_MAX) homeAvatarCache.clear();
+    homeAvatarCache.set(markup, box);
+  }
+  return box.cloneNode(true);
 }
 
 function homeBotAvatar(k, sz) {
@@ -27,25 +41,19 @@ function homeBotAvatar(k, sz) {
 // A list row: avatar, name over a second line (icon, then plain text cut by the row's width),
 // and the time. `open` runs on click.
 function homeRow({ avatar, name, line, icon, stamp, open }) {
-  const row = document.createElement('div');
-  row.className = 'row';
-  row.appendChild(homeAvatarBox(avatar));
-  const rt = document.createElement('div');
-  rt.className = 'rt';
-  const b = document.createElement('b');
-  b.textContent = name;
-  const ln = document.createElement('div');
-  ln.className = 'ln';
-  if (icon) ln.appendChild(icon);
-  const span = document.createElement('span');
-  span.dir = 'auto';
-  span.textContent = line;
-  ln.appendChild(span);
-  rt.append(b, ln);
-  const tm = document.createElement('div');
-  tm.className = 'tm';
-  tm.textContent = stamp || '';
-  row.append(rt, tm);
+  if (!homeRowProto) {
+    homeRowProto = document.createElement('div');
+    homeRowProto.className = 'row';
+    homeRowProto.innerHTML = HOME_ROW_SKELETON;
+  }
+  const row = homeRowProto.cloneNode(true);
+  const rt = row.firstChild;
+  const ln = rt.lastChild;
+  rt.firstChild.textContent = name;
+  ln.lastChild.textContent = line;
+  if (icon) ln.prepend(icon);
+  row.lastChild.textContent = stamp || '';
+  row.prepend(homeAvatarBox(avatar));
   row.addEventListener('click', open);
   return row;
 }
