@@ -1,0 +1,101 @@
+// The package builder in Debian's Chromium against the real host:
+//   buildApk for a 1 MiB page (goal: at most 100 ms), with the cost of its parts, and
+//   apkSha256 throughput against WebCrypto's SHA-256 on 8 MiB (goal: at least a quarter of it).
+// Needs a build whose page carries a signing identity.
+//   VEZIZOV_BIN=build/vezizov-ai bash scripts/in-netns.sh node bench/apk/apk.bench.js
+const { chromium } = require('@playwright/test');
+const { startHost, stopHost, APP } = require('../../tests/page/support/host');
+const { CHROMIUM_ARGS, CHROMIUM_PATH } = require('../../tests/page/support/chromium');
+
+const RUNS = 11;
+const WARMUP = 2;
+
+function stats(samples) {
+  const s = [...samples].sort((a, b) => a - b);
+  return { median: s[Math.floor(s.length / 2)], p95: s[Math.min(s.length - 1, Math.floor(0.95 * s.length))], min: s[0], max: s[s.length - 1] };
+}
+
+function line(label, samples, extra = '') {
+  const { median, p95, min, max } = stats(samples);
+  const f = (v) => v.toFixed(1).padStart(7);
+  console.log(`${label.padEnd(40)} median ${f(median)} ms  p95 ${f(p95)}  min ${f(min)}  max ${f(max)}  n=${samples.length}${extra}`);
+  return median;
+}
+
+// Runs `body` (a page function of its argument returning a function to time) WARMUP times, then
+// RUNS timed times, in the page; gives the samples in ms.
+function timeInPage(page, setup, arg) {
+  return page.evaluate(async ([src, a, runs, warmup]) => {
+    const fn = await (0, eval)(src)(a);
+    for (let i = 0; i < warmup; i++) await fn();
+    const samples = [];
+    for (let i = 0; i < runs; i++) {
+      const t0 = performance.now();
+      await fn();
+      samples.push(performance.now() - t0);
+    }
+    return samples;
+  }, [setup.toString(), arg, RUNS, WARMUP]);
+}
+
+// A page of about `size` bytes of mixed Hebrew and ASCII text, markup and script.
+function makePage(size) {
+  const row = '<div class="row"><span>שורה במשחק</span><button onclick="go(1)">Play</button></div>\n';
+  const body = row.repeat(Math.floor((size - 200) / APK_enc.encode(row).length));
+  return `<!doctype html><html><head><title>Benchmark</title></head><body>${body}</body></html>`;
+}
+
+function randomBytes(size) {
+  const out = new Uint8Array(size);
+  for (let i = 0; i < size; i += 65536) crypto.getRandomValues(out.subarray(i, i + 65536));
+  return out;
+}
+
+async function measure(page) {
+  await page.evaluate(([mp, rb]) => {
+    window.makePage = (0, eval)(`(${mp})`);
+    window.randomBytes = (0, eval)(`(${rb})`);
+  }, [makePage.toString(), randomBytes.toString()]);
+  const MiB = 1 << 20;
+  return {
+    pageBytes: await page.evaluate((n) => APK_enc.encode(makePage(n)).length, MiB),
+    build: await timeInPage(page, (n) => { const html = makePage(n); return () => buildApk(html, 'Benchmark'); }, MiB),
+    sha1m: await timeInPage(page, (n) => { const b = APK_enc.encode(makePage(n)); return () => apkSha256(b); }, MiB),
+    crc1m: await timeInPage(page, (n) => { const b = APK_enc.encode(makePage(n)); return () => apkCrc(b); }, MiB),
+    sign: await timeInPage(page, () => { const d = apkSha256(new Uint8Array(1)); return () => apkRsaSign(d); }),
+    identity: await timeInPage(page, () => () => apkIdentity()),
+    sha8m: await timeInPage(page, (n) => { const b = randomBytes(n); return () => apkSha256(b); }, 8 * MiB),
+    webcrypto8m: await timeInPage(page, (n) => { const b = randomBytes(n); return () => crypto.subtle.digest('SHA-256', b); }, 8 * MiB),
+  };
+}
+
+(async () => {
+  const host = await startHost();
+  const browser = await chromium.launch({ executablePath: CHROMIUM_PATH, args: CHROMIUM_ARGS });
+  try {
+    const page = await browser.newPage();
+    await page.route((url) => !url.toString().startsWith(APP), (r) => r.abort());
+    await page.goto(APP);
+    if (await page.evaluate(() => APK_C === null)) throw new Error('this build has no signing identity');
+    const r = await measure(page);
+    console.log(`page: ${r.pageBytes} bytes of HTML`);
+    const build = line('buildApk, 1 MiB page', r.build);
+    console.log(`  goal <= 100 ms: ${build <= 100 ? 'met' : 'MISSED'}`);
+    line('  apkSha256, 1 MiB', r.sha1m);
+    line('  apkCrc, 1 MiB', r.crc1m);
+    line('  apkRsaSign', r.sign);
+    line('  apkIdentity (checks, parse)', r.identity);
+    const ours = line('apkSha256, 8 MiB', r.sha8m);
+    const theirs = line('WebCrypto SHA-256, 8 MiB', r.webcrypto8m);
+    const mbps = (ms) => (8 / (ms / 1000)).toFixed(0);
+    const ratio = theirs / ours;
+    console.log(`throughput: apkSha256 ${mbps(ours)} MiB/s, WebCrypto ${mbps(theirs)} MiB/s, ratio ${ratio.toFixed(3)}`
+      + `  (goal >= 0.25: ${ratio >= 0.25 ? 'met' : 'MISSED'})`);
+  } finally {
+    await browser.close();
+    await stopHost(host);
+  }
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
