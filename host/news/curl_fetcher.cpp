@@ -46,14 +46,49 @@ std::string refererFor(const std::string& previous, const std::string& next) {
   return referer;
 }
 
-// State of one request, seen by the write callback.
+// The absolute form of `location` (a Location header value) against
+// `current`, the way libcurl resolves redirects; empty when it does not parse.
+std::string resolveLocation(const std::string& current, const std::string& location) {
+  CURLU* url = curl_url();
+  std::string resolved;
+  if (curl_url_set(url, CURLUPART_URL, current.c_str(), 0) == CURLUE_OK &&
+      curl_url_set(url, CURLUPART_URL, location.c_str(), CURLU_URLENCODE | CURLU_ALLOW_SPACE) == CURLUE_OK) {
+    char* text = nullptr;
+    if (curl_url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK) resolved = text;
+    curl_free(text);
+  }
+  curl_url_cleanup(url);
+  return resolved;
+}
+
+// State of one request, seen by the callbacks.
 struct Transfer {
   CURL* curl = nullptr;
   std::string* body = nullptr;
+  std::string location;  // the Location header of the latest response
   long status = 0;
   bool statusRead = false;
-  bool stopped = false;  // the callback ended the transfer on purpose
+  bool stopped = false;  // the body callback ended the transfer on purpose
 };
+
+// Keeps the Location header of the latest response (interim and proxy
+// responses start afresh with their status line).
+std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const std::size_t length = size * count;
+  std::string_view line(data, length);
+  if (line.starts_with("HTTP/")) t->location.clear();
+  if (startsWithIgnoringCase(line, "location:")) {
+    line.remove_prefix(9);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ' ||
+                             line.back() == '\t')) {
+      line.remove_suffix(1);
+    }
+    t->location = std::string(line);
+  }
+  return length;
+}
 
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
@@ -107,7 +142,9 @@ bool CurlFetcher::fetch(const std::string& address, FetchResult* result) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) return false;
     result->body.clear();
-    Transfer transfer{curl, &result->body};
+    Transfer transfer;
+    transfer.curl = curl;
+    transfer.body = &result->body;
     curl_easy_reset(curl);
     curl_easy_setopt(curl, CURLOPT_URL, current.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
@@ -120,6 +157,8 @@ bool CurlFetcher::fetch(const std::string& address, FetchResult* result) {
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
     if (!caFile_.empty()) {
       curl_easy_setopt(curl, CURLOPT_CAINFO, caFile_.c_str());
       curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
@@ -128,14 +167,14 @@ bool CurlFetcher::fetch(const std::string& address, FetchResult* result) {
     if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && transfer.stopped)) return false;
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    char* location = nullptr;
-    if (isRedirect(status)) curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
-    if (location == nullptr) {
+    // The redirect body is never read, so the address comes from the header.
+    if (!isRedirect(status) || transfer.location.empty()) {
       result->status = status;
       result->finalAddress = current;
       return true;
     }
-    const std::string next = location;
+    const std::string next = resolveLocation(current, transfer.location);
+    if (next.empty()) return false;
     referer = refererFor(current, next);
     current = next;
   }

@@ -89,7 +89,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(body)
 
     def redirect(self, location, headers=()):
-        self.send(302, b"", "text/plain", [("Location", location)] + list(headers))
+        # A body the client has no use for; it must not stop the redirect.
+        self.send(302, b"moved " * 1000, "text/plain", [("Location", location)] + list(headers))
 
     def do_GET(self):
         target = self.path
