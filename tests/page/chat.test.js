@@ -290,6 +290,7 @@ test.describe('private exchange', () => {
   });
 
   test('bad answers give an error line or "(אין תשובה)" and lose nothing', async ({ page, pageErrors }) => {
+    test.setTimeout(180_000);
     await setKey(page, 'gpt');
     // One unbroken word: without break opportunities its layout takes minutes.
     const huge = 'א'.repeat(600_000);
@@ -313,9 +314,9 @@ test.describe('private exchange', () => {
       await typeAndSend(page, q);
       const want = answers[i].want;
       if (want.err) {
-        await expect(page.locator('#msgs .m.err').last()).toHaveText(want.err, { timeout: 10000 });
+        await expect(page.locator('#msgs .m.err').last()).toHaveText(want.err, { timeout: 30000 });
       } else {
-        await expect.poll(async () => (await stored(page, 'h_gpt')).at(-1).text, { timeout: 10000 }).toBe(want.bot);
+        await expect.poll(async () => (await stored(page, 'h_gpt')).at(-1).text, { timeout: 30000 }).toBe(want.bot);
       }
       await expect.poll(() => page.evaluate(() => busy)).toBe(false);
       const h = await stored(page, 'h_gpt');

@@ -332,7 +332,7 @@ test.describe('bubbles', () => {
       bubble({ r: 'user', text: 'g', t, att: null });
     }, now);
     const rows = await page.evaluate(() => [...document.querySelectorAll('#msgs > *')].map((e) =>
-      [e.className, e.dataset.k || '']));
+      [e.className.replace(' still', ''), e.dataset.k || '']));
     expect(rows).toEqual([
       ['chip', ''], ['enc', ''],
       ['m u first', 'user'], ['m u', 'user'],

@@ -176,6 +176,8 @@ function errMsg(text) {
 function note(text) {
   const box = $('msgs');
   if (!$('chat').classList.contains('on') || box.getClientRects().length === 0) return;
-  box.appendChild(chatEl('div', 'chip', String(text)));
+  const chip = chatEl('div', 'chip', String(text));
+  chip.dir = 'auto';
+  box.appendChild(chip);
   scroll();
 }
