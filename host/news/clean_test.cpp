@@ -1,6 +1,10 @@
 #include "clean.h"
 
+#include <random>
+#include <string>
+
 #include <gtest/gtest.h>
+#include <re2/re2.h>
 
 namespace vz::news {
 namespace {
@@ -27,6 +31,21 @@ TEST(Clean, Table) {
       {"", ""},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(clean(in), out) << in;
+}
+
+// stripTags does what the tag pattern does in a regular-expression engine.
+TEST(Clean, StripTagsAgreesWithRe2) {
+  const RE2 tagPattern("(?s)<[^>]*>");
+  static constexpr const char* kPieces[] = {"<", ">", "a", " ", "\n", "<p>", "\xD7\x90", "&amp;", "</"};
+  std::mt19937 rng(11);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const int pieces = static_cast<int>(rng() % 20);
+    for (int i = 0; i < pieces; ++i) text += kPieces[rng() % std::size(kPieces)];
+    std::string expected = text;
+    RE2::GlobalReplace(&expected, tagPattern, " ");
+    ASSERT_EQ(stripTags(text), expected) << text;
+  }
 }
 
 TEST(Clean, LongInputsStayLinear) {
