@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The host under load (run by run.sh inside a private network namespace):
 #   load.sh HOST_BINARY SILENT_PORT
-# Measures GET / with wrk while idle and while 32 /api/news calls wait on the silent site, and the
-# host's resident memory. Everything it starts it stops by process id.
+# Measures GET / with wrk while idle, while 32 /api/news calls wait on the silent site, and idle
+# again (on a shared machine the two idle figures show the noise), and the host's resident memory. Everything it starts it stops by process id.
 set -euo pipefail
 host_bin="$1"
 silent_port="$2"
@@ -36,4 +36,5 @@ echo "resident memory with 32 waiting calls: $(rss)"
 wait "${pids[@]:2}" 2>/dev/null || true
 echo "the 32 calls: $(cat "$calls"/* | awk '{n[$1]++; if ($2>max) max=$2} END {for (s in n) printf "%d x %s, ", n[s], s; printf "slowest %.1f s", max}')"
 echo "resident memory after: $(rss)"
+echo "GET / p99 idle again: $(p99)"
 rm -rf "$calls"

@@ -126,6 +126,13 @@ TEST_F(NewsEndToEnd, GzipBombIsCutAtTheBodyLimit) {
   EXPECT_EQ(ask({origin_->https("/bomb"), origin_->https("/feed/after-bomb")}).body, titled("after-bomb"));
 }
 
+TEST_F(NewsEndToEnd, HostileBodiesGiveNoItemsAndTheNextAddressIsTried) {
+  for (const char* kind : {"nested", "angles", "attribute", "utf8", "entities"}) {
+    const Answer answer = ask({origin_->https(std::string("/hostile/") + kind), origin_->https("/feed/calm")});
+    EXPECT_EQ(answer.body, titled("calm")) << kind;
+  }
+}
+
 TEST_F(NewsEndToEnd, LongBodiesAreCutAtExactlyFourMebibytes) {
   const std::string kept = "/big?total=5000000&end=" + std::to_string(kBodyLimit);
   EXPECT_EQ(ask({origin_->https(kept)}).body, titled("edge"));

@@ -19,6 +19,7 @@ Routes:
   /bomb                 a feed prefix and then a gigabyte of spaces, gzip-encoded
   /big?total=N&end=E    N bytes of spaces holding a feed link tag whose '>' is byte E-1
   /bigfeed              a 5 MiB feed that announces /feed/after-cut at its start
+  /hostile/<kind>       a hostile body: nested, angles, attribute, utf8, entities
   /silent               accepts the request and never answers
 A request whose target is an absolute http address (a proxy request) is
 served by the same routes and logged with the scheme "proxy".
@@ -41,6 +42,16 @@ def rss(title):
     item = "<item><title>%s</title><description>from %s</description></item>" % (title, title)
     return ('<?xml version="1.0" encoding="UTF-8"?><rss version="2.0"><channel><title>site</title>'
             + item + "</channel></rss>").encode()
+
+
+HOSTILE = {
+    "nested": b"<rss><channel><item><title>deep</title>" + b"<a>" * 1000000,
+    "angles": b"<" * (4 * MIB),
+    "attribute": b'<rss><channel><item><title>t</title><enclosure url="' + b"u" * (4 * MIB) + b'"/>',
+    "utf8": b"<rss><channel><item><title>" + b"\xff\xfe\xc0" * MIB + b"</title></item></channel></rss>",
+    "entities": (b'<!DOCTYPE rss [<!ENTITY a "&b;&b;"><!ENTITY b "&a;&a;">]>'
+                 b"<rss><channel><item><title>&a;</title></item></channel></rss>"),
+}
 
 
 def make_bomb():
@@ -141,6 +152,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     b"<item><title>whole</title><description>" + b"x" * (5 * MIB)
                     + b"</description></item></channel></rss>")
             self.send(200, body)
+        elif path.startswith("/hostile/"):
+            self.send(200, HOSTILE[path[len("/hostile/"):]])
         elif path == "/silent":
             time.sleep(60)
             self.close_connection = True
