@@ -57,7 +57,7 @@ async function typeAndSend(page, text) {
 }
 
 const stored = (page, key) => page.evaluate((k) => JSON.parse(localStorage.getItem(k)), key);
-const bubbleTexts = (page) => page.locator('#msgs .m:not(.err)').evaluateAll((els) =>
+const bubbleTexts = (page) => page.locator('#msgs .m:not(.err):not(#typingBubble)').evaluateAll((els) =>
   els.map((e) => [...e.children].filter((c) => !c.classList.contains('mt')).map((c) => c.textContent).join('')));
 
 // ----------------------------------------------------------------------------------------------
@@ -354,7 +354,10 @@ test.describe('private exchange', () => {
     await openChat(page, 'community');
     await openChat(page, 'gpt');
     expect(await bubbleTexts(page)).toEqual(['שאלה']);
+    await expect(page.locator('#typingBubble')).toHaveCount(1);
+    await expect(page.locator('#csub')).toHaveText('מקליד/ה...');
     release.resolve();
+    await expect(page.locator('#typingBubble')).toHaveCount(0);
     await expect(page.locator('#msgs .m.b')).toHaveText(/הגיע/);
     expect(await bubbleTexts(page)).toEqual(['שאלה', 'הגיע']);
   });
@@ -368,7 +371,8 @@ test.describe('private exchange', () => {
     await page.locator('#dots').click();
     await page.locator('#mClear').click();
     expect(await stored(page, 'h_gpt')).toEqual([]);
-    await expect(page.locator('#msgs .m')).toHaveCount(0);
+    await expect(page.locator('#msgs .m:not(#typingBubble)')).toHaveCount(0);
+    await expect(page.locator('#typingBubble')).toHaveCount(1);
     release.resolve();
     await expect.poll(async () => (await stored(page, 'h_gpt')).map((m) => m.text)).toEqual(['רק אני']);
     expect(await bubbleTexts(page)).toEqual(['רק אני']);

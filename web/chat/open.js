@@ -114,6 +114,8 @@ function showChat() {
   box.replaceChildren(chatEl('div', 'chip', 'היום'), chatEl('div', 'enc', '🔒 ' + bannerText()));
   for (const m of hist[cur] || []) bubble(m);
   for (const e of box.children) e.classList.add('still');
+  // A chat whose answer is still pending shows that it is being written.
+  if (busy && pending && pending.k === cur) typingOn(cur);
   jumpToBottom();
   updBtn();
 }
