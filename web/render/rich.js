@@ -12,12 +12,6 @@ function codeButton(label, action) {
   return b;
 }
 
-// The package builder lives in its own subsystem; a page built without it says so.
-function downloadApk(html, b) {
-  if (typeof apkClick === 'function') apkClick(html)(b);
-  else errMsg('יצירת ה-APK אינה זמינה בגרסה זו.');
-}
-
 // The text without its leading and trailing newlines (by index: a regex for the trailing run
 // goes quadratic on long runs of newlines).
 function trimNewlines(s) {
@@ -38,7 +32,7 @@ function codeBox(part, apk) {
     head.appendChild(codeButton('תצוגה', () => openPreview(part.v)));
     head.appendChild(codeButton('הורד HTML', () =>
       dlFile(new Blob([part.v], { type: 'text/html' }), fname(titleOf(part.v)) + '.html')));
-    if (apk) head.appendChild(codeButton('הורד APK', (b) => downloadApk(part.v, b)));
+    if (apk) head.appendChild(codeButton('הורד APK', (b) => apkClick(part.v)(b)));
   }
   const pre = chatEl('pre', '', part.v);
   pre.dir = 'ltr';
