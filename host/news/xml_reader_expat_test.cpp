@@ -48,7 +48,9 @@ std::optional<std::string> knownDifference(std::string_view doc, const Transcrip
     if (kind == XmlErrorKind::kUnsupportedVersion) return "declared version other than 1.0";
     // expat expands entities a DOCTYPE declares, and passes over references
     // when the DOCTYPE names an external subset it does not read.
-    if (kind == XmlErrorKind::kUndefinedEntity) return "entity declared in or left to a DOCTYPE";
+    if (kind == XmlErrorKind::kUndefinedEntity && doc.find("<!DOCTYPE") != std::string_view::npos) {
+      return "entity declared in or left to a DOCTYPE";
+    }
   }
   if (ours.wellFormed && !expat.wellFormed) {
     // Declarations of the internal subset are never used, so we check only
