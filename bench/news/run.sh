@@ -4,7 +4,7 @@
 #     same bytes and against python3-feedparser.
 #  2. The host under load: GET / latency (wrk) idle and while 32 /api/news calls wait on a news
 #     site that never answers, with the host's resident memory.
-# The build (Release, every news origin pointed at the silent local site) goes to
+# Throughputs are per CPU second (the machine may be shared). The build (Release, every news origin pointed at the silent local site) goes to
 # $VEZIZOV_BENCH_BUILD, default build-bench beside build/.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -34,7 +34,7 @@ runs = {b["name"].split("/")[0]: b for b in json.load(open(sys.argv[1]))["benchm
 ours = runs["decodeFeedAndJson"]["bytes_per_second"] / 1e6
 expat = runs["expatBareParse"]["bytes_per_second"] / 1e6
 feedparser = float(re.search(r"([0-9.]+) MB/s", sys.argv[2]).group(1))
-print("decodeFeed + JSON:  %8.1f MB/s  (%.2f ms per document)" % (ours, runs["decodeFeedAndJson"]["real_time"]))
+print("decodeFeed + JSON:  %8.1f MB/s  (%.2f ms of CPU time per document)" % (ours, runs["decodeFeedAndJson"]["cpu_time"]))
 print("expat bare parse:   %8.1f MB/s  -> ours / expat = %.2f" % (expat, ours / expat))
 print(sys.argv[2])
 print("ours / feedparser = %.0f" % (ours / feedparser))
