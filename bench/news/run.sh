@@ -4,8 +4,9 @@
 #     same bytes and against python3-feedparser.
 #  2. The host under load: GET / latency (wrk) idle and while 32 /api/news calls wait on a news
 #     site that never answers, with the host's resident memory.
-# Throughputs are per CPU second (the machine may be shared). The build (Release, every news origin pointed at the silent local site) goes to
-# $VEZIZOV_BENCH_BUILD, default build-bench beside build/.
+# Throughputs are per CPU second (the machine may be shared). The build (Release, every news
+# origin pointed at the silent local site) goes to $VEZIZOV_BENCH_BUILD, default build-bench
+# beside build/.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${VEZIZOV_BENCH_BUILD:-$repo/build-bench}"
