@@ -11,7 +11,7 @@
 # The file holds a private key: it is created with mode 0600, and an existing file is never
 # replaced, since packages signed with another key cannot update apps already installed.
 #
-# Usage: tools/identity/make-identity.sh [output]
+# Usage: tools/identity/make_identity.sh [output]
 #   output defaults to $HOME/.config/vezizov-ai/apk-identity.json
 set -euo pipefail
 
@@ -20,10 +20,10 @@ out=${1:-$HOME/.config/vezizov-ai/apk-identity.json}
 dex_file=$here/../dex/classes.dex.b64
 
 if [[ -e $out ]]; then
-  echo "make-identity: keeping the existing signing identity $out" >&2
+  echo "make_identity: keeping the existing signing identity $out" >&2
   exit 0
 fi
-[[ -s $dex_file ]] || { echo "make-identity: missing $dex_file" >&2; exit 1; }
+[[ -s $dex_file ]] || { echo "make_identity: missing $dex_file" >&2; exit 1; }
 
 umask 077
 work=$(mktemp -d)
@@ -90,7 +90,7 @@ openssl asn1parse -genconf "$work/cert.cnf" -noout -out "$work/cert.der"
 openssl x509 -inform DER -in "$work/cert.der" -noout -pubkey > "$work/cert-pub.pem"
 openssl pkey -in "$work/key.pem" -pubout > "$work/key-pub.pem"
 cmp -s "$work/cert-pub.pem" "$work/key-pub.pem" ||
-  { echo "make-identity: certificate does not carry the new key" >&2; exit 1; }
+  { echo "make_identity: certificate does not carry the new key" >&2; exit 1; }
 openssl dgst -sha256 -verify "$work/cert-pub.pem" -signature "$work/tbs.sig" "$work/tbs.der" >/dev/null
 
 # Cuts one element out of cert.der: $1 = its line in asn1parse's listing of depth-2 elements
@@ -108,12 +108,12 @@ element_b64() {
 openssl rsa -in "$work/key.pem" -traditional -outform DER -out "$work/key.der" 2>/dev/null
 mapfile -t ints < <(openssl asn1parse -inform DER -in "$work/key.der" |
   sed -nE 's/.*prim: INTEGER +:([0-9A-Fa-f]+)$/\1/p')
-((${#ints[@]} == 9)) || { echo "make-identity: unexpected key layout" >&2; exit 1; }
+((${#ints[@]} == 9)) || { echo "make_identity: unexpected key layout" >&2; exit 1; }
 # Lower case, left-padded with zeros to 256 digits.
 hex256() {
   local h
   h=$(tr 'A-F' 'a-f' <<<"$1" | sed 's/^0*//')
-  ((${#h} <= 256)) || { echo "make-identity: key part longer than 1024 bits" >&2; exit 1; }
+  ((${#h} <= 256)) || { echo "make_identity: key part longer than 1024 bits" >&2; exit 1; }
   printf '%*s' $((256 - ${#h})) '' | tr ' ' 0
   printf '%s' "$h"
 }
@@ -137,7 +137,7 @@ EOF
 mv -n "$tmp" "$out"
 if [[ -e $tmp ]]; then
   rm -f "$tmp"
-  echo "make-identity: keeping the existing signing identity $out" >&2
+  echo "make_identity: keeping the existing signing identity $out" >&2
 else
-  echo "make-identity: wrote a new signing identity to $out" >&2
+  echo "make_identity: wrote a new signing identity to $out" >&2
 fi
