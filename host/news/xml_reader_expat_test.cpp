@@ -145,7 +145,7 @@ void compareWithMutations(const std::vector<std::pair<std::string, std::string>>
 
 TEST(XmlReaderVsExpat, RealWorldFeedsAndTheirMutations) {
   const auto docs = loadDocuments(VEZIZOV_FEED_CORPUS);
-  if (docs.empty()) GTEST_SKIP() << "no feed corpus at " << VEZIZOV_FEED_CORPUS;
+  ASSERT_FALSE(docs.empty()) << "no feed corpus at " << VEZIZOV_FEED_CORPUS;
   Tally tally;
   compareWithMutations(docs, 6, tally);
   expectAgreement(tally);
