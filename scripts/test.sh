@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds everything in build/ (with a throwaway signing identity)
-# and runs every test: the host's tests through ctest, then the page's tests in headless Chromium.
+# and runs every test: the host's tests through ctest, a short fuzzing run of the news decoding,
+# then the page's tests in headless Chromium.
 # The tests run in a private network namespace (scripts/in-netns.sh): they use the app's fixed
 # port without touching a running instance, and no test traffic leaves the machine.
 set -euo pipefail
@@ -16,5 +17,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEZIZOV_APK_IDENTITY="$i
 cmake --build build -j"$(nproc)"
 
 bash scripts/in-netns.sh ctest --test-dir build --output-on-failure -j"$(nproc)"
+# The news decoder, clean, discovery and the endpoint loop under libFuzzer, briefly.
+bash scripts/in-netns.sh bash host/news/fuzz/run.sh 20
 VEZIZOV_BIN="$PWD/build/vezizov-ai" bash scripts/in-netns.sh \
   npx playwright test --config tests/page/playwright.config.js
