@@ -14,4 +14,5 @@ function wireComposer() {
   $('clipBtn').addEventListener('click', () => $('fileInp').click());
   $('fileInp').addEventListener('change', onFilePicked);
   $('attX').addEventListener('click', clearAtt);
+  wirePress();
 }

@@ -1,0 +1,33 @@
+/* The long press on the send button: held for 380 ms while it shows the microphone, it starts a
+   voice call with the open chat's bot. A shorter press is an ordinary click. */
+
+const LONG_PRESS_MS = 380;
+
+var pressTimer = 0;
+
+function micShown() {
+  const use = $('sIc').querySelector('use');
+  return !!use && use.getAttribute('href') === '#i-mic';
+}
+
+function cancelPress() {
+  clearTimeout(pressTimer);
+  pressTimer = 0;
+}
+
+function startPress() {
+  cancelPress();
+  if (!micShown()) return;
+  pressTimer = setTimeout(() => {
+    pressTimer = 0;
+    // The voice call is a subsystem of its own; a build without it has no long press.
+    if (typeof openCall === 'function') openCall();
+  }, LONG_PRESS_MS);
+}
+
+function wirePress() {
+  const send = $('send');
+  send.addEventListener('contextmenu', (e) => e.preventDefault());
+  send.addEventListener('pointerdown', startPress);
+  for (const ev of ['pointerup', 'pointerleave', 'pointercancel']) send.addEventListener(ev, cancelPress);
+}
