@@ -13,11 +13,13 @@ function time(ms) {
   return isNaN(d.getTime()) ? '' : TIME_FMT.format(d);
 }
 
-// An element with a class and, when given, its text.
+// An element with a class and, when given, its text. The text goes in as a text node: the
+// textContent setter copies slowly from a string that is a slice of a larger one (every part of
+// an answer is), which made a 1 MB answer render several times slower.
 function chatEl(tag, cls, text) {
   const e = document.createElement(tag);
   if (cls) e.className = cls;
-  if (text !== undefined) e.textContent = text;
+  if (text) e.appendChild(document.createTextNode(text));
   return e;
 }
 
@@ -43,7 +45,7 @@ function isBlank(c) {
 // characters of an unbroken run. The text itself (and so what a copy takes) is unchanged.
 function fillText(block, text) {
   if (text.length <= LONG_RUN) {
-    block.textContent = text;
+    block.appendChild(document.createTextNode(text));
     return;
   }
   let from = 0;
@@ -51,12 +53,12 @@ function fillText(block, text) {
   for (let i = 0; i < text.length; i++) {
     run = isBlank(text.charCodeAt(i)) ? 0 : run + 1;
     if (run === LONG_RUN) {
-      block.append(text.slice(from, i + 1), document.createElement('wbr'));
+      block.append(document.createTextNode(text.slice(from, i + 1)), document.createElement('wbr'));
       from = i + 1;
       run = 0;
     }
   }
-  block.append(text.slice(from));
+  block.appendChild(document.createTextNode(text.slice(from)));
 }
 
 function scroll() {

@@ -1,15 +1,28 @@
 /* Rich bot answers: renderRich turns the parts of an answer into text blocks and code boxes
    with copy, preview, HTML download and (in APK mode) package download buttons. */
 
-// A header button whose click stays inside the box (it closes no menu or picker).
-function codeButton(label, action) {
+// What each header button of a code box does with the box's code.
+const CODE_ACTIONS = {
+  copy: (code, b) => copyText(code, b),
+  preview: (code) => openPreview(code),
+  html: (code) => dlFile(new Blob([code], { type: 'text/html' }), fname(titleOf(code)) + '.html'),
+  apk: (code, b) => apkClick(code)(b),
+};
+
+function codeButton(label, act) {
   const b = chatEl('button', '', label);
   b.type = 'button';
-  b.addEventListener('click', (e) => {
-    e.stopPropagation();
-    action(b);
-  });
+  b.dataset.act = act;
   return b;
+}
+
+// One listener per header: a click on one of its buttons acts and stays inside the box (it
+// closes no menu or picker).
+function onCodeHeader(code, e) {
+  const b = e.target.closest('button');
+  if (!b || !CODE_ACTIONS[b.dataset.act]) return;
+  e.stopPropagation();
+  CODE_ACTIONS[b.dataset.act](code, b);
 }
 
 // The text without its leading and trailing newlines (by index: a regex for the trailing run
@@ -27,13 +40,12 @@ function codeBox(part, apk) {
   const box = chatEl('div', 'code');
   const head = chatEl('div', 'ch');
   head.appendChild(chatEl('b', '', html ? 'HTML' : part.lang ? part.lang.toUpperCase() : 'קוד'));
-  head.appendChild(codeButton('העתק', (b) => copyText(part.v, b)));
+  head.appendChild(codeButton('העתק', 'copy'));
   if (html) {
-    head.appendChild(codeButton('תצוגה', () => openPreview(part.v)));
-    head.appendChild(codeButton('הורד HTML', () =>
-      dlFile(new Blob([part.v], { type: 'text/html' }), fname(titleOf(part.v)) + '.html')));
-    if (apk) head.appendChild(codeButton('הורד APK', (b) => apkClick(part.v)(b)));
+    head.append(codeButton('תצוגה', 'preview'), codeButton('הורד HTML', 'html'));
+    if (apk) head.appendChild(codeButton('הורד APK', 'apk'));
   }
+  head.addEventListener('click', (e) => onCodeHeader(part.v, e));
   const pre = chatEl('pre', '', part.v);
   pre.dir = 'ltr';
   box.dir = 'ltr';
