@@ -17,6 +17,8 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEZIZOV_APK_IDENTITY="$i
 cmake --build build -j"$(nproc)"
 
 bash scripts/in-netns.sh ctest --test-dir build --output-on-failure -j"$(nproc)"
+# The signing identity script and the committed DEX stub, checked by the real Android tools.
+node --test tests/apk/
 # The news decoder, clean, discovery and the endpoint loop under libFuzzer, briefly.
 bash scripts/in-netns.sh bash host/news/fuzz/run.sh 20
 VEZIZOV_BIN="$PWD/build/vezizov-ai" bash scripts/in-netns.sh \
