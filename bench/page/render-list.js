@@ -4,6 +4,10 @@
 //   VEZIZOV_BIN=build/vezizov-ai bash scripts/in-netns.sh node bench/page/render-list.js
 //
 // Options (environment): BENCH_CONTACTS (500), BENCH_MESSAGES (200), BENCH_RUNS (40).
+//
+// Each render runs as a task of its own, followed by the style and layout that the next frame
+// would do (forced at once), and is timed from the browser's trace: wall time, and the main
+// thread's CPU time, which stays meaningful on a machine shared with other work.
 const { chromium } = require('@playwright/test');
 const { APP, startHost, stopHost } = require('../../tests/page/support/host');
 const { CHROMIUM_ARGS, CHROMIUM_PATH } = require('../../tests/page/support/chromium');
@@ -12,6 +16,7 @@ const CONTACTS = Number(process.env.BENCH_CONTACTS || 500);
 const MESSAGES = Number(process.env.BENCH_MESSAGES || 200);
 const RUNS = Number(process.env.BENCH_RUNS || 40);
 const WARMUP = 5;
+const MARK = 'bench-render-list';
 
 // Fills local storage in the page: the contacts, and for each a history of alternating user and
 // bot messages with short Hebrew texts. 500 x 200 messages come close to the browser's 5 Mi
@@ -41,32 +46,34 @@ function seedInPage({ contacts, messages }) {
   return chars;
 }
 
-// Times `runs` renders of the chats tab; each figure is the script time, and the time with the
-// style and layout that the next frame would do forced at once.
-function timeInPage({ runs, warmup }) {
-  const list = document.getElementById('list');
-  const script = [];
-  const withLayout = [];
-  for (let i = 0; i < warmup + runs; i++) {
-    const a = performance.now();
-    renderList();
-    const b = performance.now();
-    void list.offsetHeight;
-    const c = performance.now();
-    if (i >= warmup) {
-      script.push(b - a);
-      withLayout.push(c - a);
-    }
-  }
-  return { script, withLayout, rows: list.querySelectorAll('.row').length };
+function renderOnce(mark) {
+  console.timeStamp(mark);
+  renderList();
+  void document.getElementById('list').offsetHeight;
+  return document.querySelectorAll('#list .row').length;
+}
+
+// The main-thread tasks that ran a render, with the layout done inside each (microseconds).
+function renderTasks(trace) {
+  const events = JSON.parse(trace.toString()).traceEvents;
+  const main = events.find((e) => e.name === 'thread_name' && e.args.name === 'CrRendererMain' &&
+    events.some((m) => m.name === 'TimeStamp' && m.pid === e.pid && JSON.stringify(m.args).includes(MARK)));
+  const onMain = (e) => e.pid === main.pid && e.tid === main.tid && e.ph === 'X';
+  const marks = events.filter((e) => e.name === 'TimeStamp' && e.pid === main.pid &&
+    JSON.stringify(e.args).includes(MARK)).map((e) => e.ts);
+  const within = (outer, ts) => ts >= outer.ts && ts <= outer.ts + outer.dur;
+  const tasks = events.filter((e) => onMain(e) && e.name === 'RunTask' && marks.some((t) => within(e, t)));
+  return tasks.map((task) => {
+    const layout = events.filter((e) => onMain(e) && (e.name === 'Layout' || e.name === 'UpdateLayoutTree') &&
+      within(task, e.ts)).reduce((sum, e) => sum + (e.tdur || 0), 0);
+    return { wall: task.dur, cpu: task.tdur, layoutCpu: layout };
+  });
 }
 
 function summary(xs) {
-  const s = [...xs].sort((a, b) => a - b);
+  const s = xs.map((x) => x / 1000).sort((a, b) => a - b);
   const at = (q) => s[Math.min(s.length - 1, Math.floor(q * s.length))];
-  const mean = s.reduce((a, b) => a + b, 0) / s.length;
-  return `median ${at(0.5).toFixed(2)} ms, p90 ${at(0.9).toFixed(2)} ms, min ${s[0].toFixed(2)} ms, ` +
-    `mean ${mean.toFixed(2)} ms`;
+  return `median ${at(0.5).toFixed(1)} ms, p90 ${at(0.9).toFixed(1)} ms, min ${s[0].toFixed(1)} ms`;
 }
 
 async function main() {
@@ -78,11 +85,16 @@ async function main() {
     const chars = await page.evaluate(seedInPage, { contacts: CONTACTS, messages: MESSAGES });
     await page.reload();
     await page.waitForSelector('#list .row');
-    const r = await page.evaluate(timeInPage, { runs: RUNS, warmup: WARMUP });
+    let rows = 0;
+    for (let i = 0; i < WARMUP; i++) rows = await page.evaluate(renderOnce, 'warm-up');
+    await browser.startTracing(page, { categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
+    for (let i = 0; i < RUNS; i++) await page.evaluate(renderOnce, MARK);
+    const tasks = renderTasks(await browser.stopTracing());
     console.log(`renderList, chats tab: ${CONTACTS} contacts x ${MESSAGES} messages ` +
-      `(${(chars / 1e6).toFixed(2)} M characters stored), ${r.rows} rows, ${RUNS} runs`);
-    console.log(`  script:              ${summary(r.script)}`);
-    console.log(`  script + layout:     ${summary(r.withLayout)}`);
+      `(${(chars / 1e6).toFixed(2)} M characters stored), ${rows} rows, ${tasks.length} renders`);
+    console.log(`  main-thread CPU, render + layout: ${summary(tasks.map((t) => t.cpu))}`);
+    console.log(`    of which style and layout:     ${summary(tasks.map((t) => t.layoutCpu))}`);
+    console.log(`  wall time, render + layout:       ${summary(tasks.map((t) => t.wall))}`);
     console.log('  goal: at most 30 ms per render');
   } finally {
     await browser.close();
