@@ -52,8 +52,8 @@ function warnStoreFailure(e) {
 // The last element of a compact JSON array of objects, decoded on its own so that a long history
 // is not decoded whole just to show its last message; undefined when the text is of another shape.
 // Inside a JSON string every quote is escaped, so an unescaped `,{"` either starts an element or
-// closes a string whose text ends in ",{"; the slice from the latter never decodes to an object,
-// and a slice that does not decode leaves the caller to decode the whole array.
+// closes a string whose text ends in ",{". For the records this page writes, a slice taken at the
+// latter does not decode, and a slice that does not decode leaves the caller to decode it all.
 function decodeLastElement(raw) {
   if (raw.length < 4 || raw[raw.length - 1] !== ']' || raw[raw.length - 2] !== '}') return undefined;
   let at = raw.lastIndexOf(',{"');
