@@ -6,7 +6,7 @@ const { withApp, summary } = require('./chat-bench-lib');
 const RUNS = 15;
 const MESSAGES = 2000;
 
-withApp(async (page) => {
+withApp(async (page, cpuNow) => {
   await page.evaluate(async (count) => {
     const code = '```js\n' + Array.from({ length: 12 }, (_, i) => `const v${i} = compute(${i}); // step ${i}`).join('\n') + '\n```';
     const h = [];
@@ -25,9 +25,11 @@ withApp(async (page) => {
 
   const sync = [];
   const onScreen = [];
+  const cpu = [];
   for (let i = 0; i < RUNS; i++) {
     await page.evaluate(() => openChat('claude'));
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
+    const cpu0 = await cpuNow();
     const r = await page.evaluate(() => new Promise((resolve) => {
       const t0 = performance.now();
       openChat('gpt');
@@ -40,10 +42,11 @@ withApp(async (page) => {
       // The frame after the synchronous work is the first one that paints the list.
       requestAnimationFrame(() => setTimeout(() => resolve({ sync: t1 - t0, frame: performance.now() - t0, visible, bubbles: box.querySelectorAll('.m').length }), 0));
     }));
+    cpu.push((await cpuNow()) - cpu0);
     if (!r.visible || r.bubbles !== MESSAGES) throw new Error('the last bubble is not on screen: ' + JSON.stringify(r));
     sync.push(r.sync);
     onScreen.push(r.frame);
   }
   summary('openChat (render + layout, synchronous)', sync);
-  summary('openChat until the last bubble is painted', onScreen, 250);
+  summary('openChat until the last bubble is painted', onScreen, 250, cpu);
 }).catch((e) => { console.error(e); process.exit(1); });

@@ -4,7 +4,7 @@ const { withApp, summary } = require('./chat-bench-lib');
 
 const RUNS = 20;
 
-withApp(async (page) => {
+withApp(async (page, cpuNow) => {
   const info = await page.evaluate(() => {
     const para = 'זו פסקה של הסבר בעברית עם מעט English ומספרים 12345, שנכתבה כדי לדמות תשובה ארוכה. ';
     const code = '```js\n' + Array.from({ length: 30 }, (_, i) => `function f${i}(a, b) { return a * ${i} + b; }`).join('\n') + '\n```\n';
@@ -17,7 +17,9 @@ withApp(async (page) => {
   const parse = [];
   const both = [];
   const painted = [];
+  const cpu = [];
   for (let i = 0; i < RUNS; i++) {
+    const cpu0 = await cpuNow();
     const r = await page.evaluate(() => new Promise((resolve) => {
       const t0 = performance.now();
       parseParts(window.__answer);
@@ -30,11 +32,12 @@ withApp(async (page) => {
       b.getBoundingClientRect();
       requestAnimationFrame(() => setTimeout(() => resolve({ parse: t1 - t0, both: t2 - t0, painted: performance.now() - t0 }), 0));
     }));
+    cpu.push((await cpuNow()) - cpu0);
     parse.push(r.parse);
     both.push(r.both);
     painted.push(r.painted);
   }
   summary('parseParts (1 MB)', parse);
   summary('parseParts + renderRich (1 MB)', both, 50);
-  summary('the same, then laid out and painted in the list', painted);
+  summary('the same, then laid out and painted in the list', painted, undefined, cpu);
 }).catch((e) => { console.error(e); process.exit(1); });
