@@ -24,6 +24,7 @@ host_port=43871
 nginx_port=43872
 
 work="$(mktemp -d /tmp/vezizov-bench.XXXXXX)"
+chmod 755 "$work"  # nginx's workers read the page as an unprivileged user
 host_pid=""
 cleanup() {
   [[ -n "$host_pid" ]] && kill "$host_pid" 2>/dev/null || true
@@ -31,6 +32,13 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# Waits up to 10 s for `curl` to succeed with the given arguments.
+await_answer() {
+  for _ in $(seq 200); do curl -sf "$@" && return 0; sleep 0.05; done
+  echo "no answer from $*" >&2
+  return 1
+}
 
 echo "== building Release in $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEZIZOV_BUILD_TESTS=OFF >/dev/null
@@ -50,7 +58,8 @@ request = b"GET / HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nConnection: close\r\n\r\n" %
 env = dict(os.environ, BROWSER=browser)
 
 def first_answer():
-    while True:
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline:
         try:
             with socket.create_connection(("127.0.0.1", port)) as s:
                 s.sendall(request)
@@ -59,6 +68,7 @@ def first_answer():
                     return
         except OSError:
             pass
+    sys.exit("the host did not answer within 10 s")
 
 def rss_kb(pid):
     with open("/proc/%d/status" % pid) as f:
@@ -83,12 +93,14 @@ PY
 # The host under load.
 BROWSER="$work/browser" "$work/vezizov-ai" &
 host_pid=$!
-until curl -sf -o "$work/index.html" "http://127.0.0.1:$host_port/"; do sleep 0.05; done
+await_answer -o "$work/index.html" "http://127.0.0.1:$host_port/"
 
 # nginx as Debian ships it configured, with its prefix, log and pid in the scratch folder.
 mkdir -p "$work/nginx/html" "$work/nginx/logs"
 cp "$work/index.html" "$work/nginx/html/index.html"
+chmod -R a+rX "$work/nginx/html"
 cat > "$work/nginx/nginx.conf" <<CONF
+user www-data;
 worker_processes auto;
 pid $work/nginx/nginx.pid;
 error_log $work/nginx/logs/error.log;
@@ -109,7 +121,7 @@ http {
 }
 CONF
 nginx -p "$work/nginx" -c "$work/nginx/nginx.conf"
-until curl -sf -o /dev/null "http://127.0.0.1:$nginx_port/"; do sleep 0.05; done
+await_answer -o /dev/null "http://127.0.0.1:$nginx_port/"
 cmp -s "$work/index.html" <(curl -sf "http://127.0.0.1:$nginx_port/") ||
   { echo "nginx does not serve the same bytes" >&2; exit 1; }
 
