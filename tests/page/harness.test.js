@@ -1,8 +1,11 @@
 // The harness itself: the real host serves the app, and outside traffic never leaves the machine.
 const { test, expect, APP } = require('./harness');
 
-test('the app is served by the host and outside requests are blocked', async ({ page }) => {
+test('the app is served by the host, starts without errors, and outside requests are blocked', async ({ page, pageErrors }) => {
   expect(page.url()).toBe(APP);
+  // The page is one script in one scope: a clash of two top-level names stops all of it.
+  expect(pageErrors).toEqual([]);
+  expect(await page.evaluate(() => typeof startPage)).toBe('function');
   const outside = await page.evaluate(() =>
     fetch('https://outside.example/').then(() => 'reached', () => 'blocked'));
   expect(outside).toBe('blocked');

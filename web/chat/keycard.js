@@ -85,6 +85,8 @@ async function saveKeyCard(k) {
     return;
   }
   store.set('m_' + k, model);
+  // The list beside the chat (two-pane layout) shows which bots have a key.
+  renderList();
   // The user may have left the card while the key was being sealed.
   if (cur !== k || !card.contains(save)) return;
   showChat();
