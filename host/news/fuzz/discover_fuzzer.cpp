@@ -1,6 +1,7 @@
 // Autodiscovery over arbitrary pages: the first line is the final address,
 // the rest the body. Every appended address is https on the same host, and on
 // UTF-8 input the scanners agree with RE2 running the patterns.
+#include <boost/url/parse.hpp>
 #include <re2/re2.h>
 
 #include <cstdint>
@@ -43,9 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view body = newline == std::string_view::npos ? input : input.substr(newline + 1);
   std::vector<std::string> list;
   vz::news::discoverFeeds(body, base, list);
+  // An appended address is not fed back through acceptedFeedAddress: that decodes references
+  // again, and a decoded "&amp" inside it legitimately reads differently the second time.
+  const auto baseUrl = boost::urls::parse_uri(base);
   for (const std::string& address : list) {
     check(address.starts_with("https://"), "appended a non-https address");
-    check(vz::news::acceptedFeedAddress(address, base).has_value(), "appended address not accepted again");
+    const auto url = boost::urls::parse_uri(address);
+    check(url.has_value(), "appended address is not a URI");
+    check(baseUrl.has_value() && url->encoded_host() == baseUrl->encoded_host(),
+          "appended address is on another host");
   }
   if (vz::news::fuzz::isValidUtf8(body)) compareWithRe2(body);
   return 0;
