@@ -32,6 +32,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 
 # Waits up to 10 s for `curl` to succeed with the given arguments.
 await_answer() {
@@ -51,7 +52,7 @@ printf '#!/bin/sh\nexit 0\n' > "$work/browser"
 chmod +x "$work/browser"
 
 # Exec to first 200 on GET / (median of 20 starts) and resident memory once it answers.
-read -r first_ms rss_kb < <(python3 - "$work/vezizov-ai" "$work/browser" "$host_port" <<'PY'
+read -r first_ms first_min_ms rss_kb anon_kb < <(python3 - "$work/vezizov-ai" "$work/browser" "$host_port" <<'PY'
 import os, socket, statistics, subprocess, sys, time
 binary, browser, port = sys.argv[1], sys.argv[2], int(sys.argv[3])
 request = b"GET / HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nConnection: close\r\n\r\n" % port
@@ -71,22 +72,27 @@ def first_answer():
     sys.exit("the host did not answer within 10 s")
 
 def rss_kb(pid):
+    fields = {}
     with open("/proc/%d/status" % pid) as f:
         for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
+            name, _, value = line.partition(":")
+            fields[name] = value.split()[0] if value.split() else ""
+    return int(fields["VmRSS"]), int(fields["RssAnon"])
 
-times, rss = [], []
+times, rss, anon = [], [], []
 for _ in range(20):
     start = time.perf_counter()
     proc = subprocess.Popen([binary], env=env)
     first_answer()
     times.append((time.perf_counter() - start) * 1000)
     time.sleep(0.3)
-    rss.append(rss_kb(proc.pid))
+    total, anonymous = rss_kb(proc.pid)
+    rss.append(total)
+    anon.append(anonymous)
     proc.kill()
     proc.wait()
-print("%.2f %d" % (statistics.median(times), statistics.median(rss)))
+print("%.2f %.2f %d %d" % (statistics.median(times), min(times), statistics.median(rss),
+                           statistics.median(anon)))
 PY
 )
 
@@ -137,14 +143,16 @@ read -r host_rps host_p99 < <(measure "http://127.0.0.1:$host_port/")
 read -r nginx_rps nginx_p99 < <(measure "http://127.0.0.1:$nginx_port/")
 loaded_rss_kb=$(awk '/^VmRSS:/ { print $2 }' "/proc/$host_pid/status")
 
-awk -v page="$(stat -c %s "$work/index.html")" -v bin="$binary_bytes" -v rss="$rss_kb" \
-    -v loaded="$loaded_rss_kb" -v first="$first_ms" -v hr="$host_rps" -v hp="$host_p99" \
+awk -v page="$(stat -c %s "$work/index.html")" -v bin="$binary_bytes" -v rss="$rss_kb" -v anon="$anon_kb" \
+    -v loaded="$loaded_rss_kb" -v first="$first_ms" -v firstmin="$first_min_ms" -v hr="$host_rps" -v hp="$host_p99" \
     -v nr="$nginx_rps" -v np="$nginx_p99" -v load="wrk -t$threads -c$connections -d$duration" 'BEGIN {
   printf "\n%-36s %d bytes\n", "page served (GET /)", page
   printf "%-36s %.2f MB (%d bytes)   goal <= 1.5 MB\n", "stripped Release binary", bin / 1048576, bin
-  printf "%-36s %.2f MB   goal <= 5 MB\n", "RSS after start-up (median of 20)", rss / 1024
+  printf "%-36s %.2f MB (%.2f MB of it not file-backed)   goal <= 5 MB\n", \
+         "RSS after start-up (median of 20)", rss / 1024, anon / 1024
   printf "%-36s %.2f MB\n", "RSS after the wrk run", loaded / 1024
-  printf "%-36s %.2f ms   goal <= 10 ms\n", "exec to first 200 (median of 20)", first
+  printf "%-36s %.2f ms (fastest %.2f ms)   goal <= 10 ms\n", "exec to first 200 (median of 20)", \
+         first, firstmin
   printf "%-36s %.0f req/s, p99 %.3f ms\n", "host   " load, hr, hp
   printf "%-36s %.0f req/s, p99 %.3f ms\n", "nginx  " load, nr, np
   printf "%-36s %.2f   goal >= 1\n", "throughput ratio host/nginx", hr / nr
