@@ -109,8 +109,8 @@ RangeSelection selectRanges(std::string_view field, std::uint64_t length) {
       selection.parts.push_back(*part);
     }
   }
-  selection.kind = selection.parts.empty() ? RangeSelection::Kind::kUnsatisfiable
-                                           : RangeSelection::Kind::kParts;
+  selection.kind =
+      selection.parts.empty() ? RangeSelection::Kind::kUnsatisfiable : RangeSelection::Kind::kParts;
   return selection;
 }
 

@@ -75,7 +75,8 @@ TEST(SelectRanges, AgainstTenBytes) {
 
 TEST(SelectRanges, TooManyRangesGiveTheWholeContent) {
   std::string field = "bytes=";
-  for (std::size_t i = 0; i < kMaxRanges; ++i) field += std::to_string(i) + "-" + std::to_string(i) + ",";
+  for (std::size_t i = 0; i < kMaxRanges; ++i)
+    field += std::to_string(i) + "-" + std::to_string(i) + ",";
   EXPECT_EQ(selectRanges(field, 1000).parts.size(), kMaxRanges);
   field += "999-999";
   EXPECT_EQ(selectRanges(field, 1000).kind, Kind::kWhole);

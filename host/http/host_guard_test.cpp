@@ -58,7 +58,8 @@ TEST(HostGuard, RefusalIsTheSameForEveryPath) {
   });
   for (std::string_view target : {"/", "/api/news?id=kore", "/nothing", "/index.html", "/%zz"}) {
     SCOPED_TRACE(target);
-    const Answer a = hostGuard(makeRequest(verb::get, target, {{"Host", "localhost:43871"}}), router);
+    const Answer a =
+        hostGuard(makeRequest(verb::get, target, {{"Host", "localhost:43871"}}), router);
     EXPECT_EQ(a.head.result_int(), 403u);
     EXPECT_EQ(bodyBytes(a), "invalid host\n");
     EXPECT_EQ(a.head[field::content_type], "text/plain; charset=utf-8");

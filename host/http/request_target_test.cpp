@@ -45,7 +45,7 @@ TEST(DecodePath, DecodesEscapesAndRefusesBrokenOnes) {
   EXPECT_EQ(decodePath("/a%20b+c"), "/a b+c");
   EXPECT_EQ(decodePath("/%25"), "/%");
   using namespace std::string_view_literals;
-  const std::string_view kBadPaths[] = {"",    "*",    "news.html", "/%",       "/%4",
+  const std::string_view kBadPaths[] = {"",     "*",    "news.html", "/%",       "/%4",
                                         "/%zz", "/a%0", "/%00",      "/%00.png", "/a\0b"sv};
   for (std::string_view bad : kBadPaths) {
     SCOPED_TRACE(bad);

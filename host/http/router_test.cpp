@@ -51,7 +51,8 @@ TEST_F(RouterTest, OtherPathsGoToTheFiles) {
 }
 
 TEST_F(RouterTest, UndecodablePathsAreBadRequests) {
-  for (std::string_view target : {"*", "127.0.0.1:43871", "/%00", "/news.html%00.png", "/%", "/%g1"}) {
+  for (std::string_view target :
+       {"*", "127.0.0.1:43871", "/%00", "/news.html%00.png", "/%", "/%g1"}) {
     SCOPED_TRACE(target);
     const Answer a = router_.route(makeRequest(verb::get, target));
     EXPECT_EQ(a.head.result_int(), 400u);

@@ -79,8 +79,8 @@ Answer StaticFiles::serveFile(const Request& req, const Asset& file) const {
     case RangeSelection::Kind::kWhole:
       return answer;
     case RangeSelection::Kind::kUnsatisfiable: {
-      Answer refused = textAnswer(beast_http::status::range_not_satisfiable,
-                                  "range not satisfiable\n");
+      Answer refused =
+          textAnswer(beast_http::status::range_not_satisfiable, "range not satisfiable\n");
       refused.head.set(beast_http::field::content_range,
                        "bytes */" + std::to_string(file.bytes.size()));
       return refused;

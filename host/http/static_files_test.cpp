@@ -20,8 +20,9 @@ constexpr Asset kTree[] = {
 
 class StaticFilesTest : public ::testing::Test {
  protected:
-  Answer get(std::string_view path, std::initializer_list<std::pair<std::string_view, std::string_view>>
-                                        fields = {}) const {
+  Answer get(
+      std::string_view path,
+      std::initializer_list<std::pair<std::string_view, std::string_view>> fields = {}) const {
     return files_.serve(makeRequest(verb::get, path, fields), path);
   }
   StaticFiles files_{kTree};
@@ -90,11 +91,14 @@ TEST_F(StaticFilesTest, MultipleRangesAreMultipart) {
   const std::string boundary = type.substr(prefix.size());
   ASSERT_FALSE(boundary.empty());
   EXPECT_EQ(a.head.count(field::content_range), 0u);
-  const std::string expected = "\r\n--" + boundary +
-                               "\r\nContent-Type: image/png\r\nContent-Range: bytes 0-1/14\r\n\r\n"
-                               "\x89P\r\n--" + boundary +
-                               "\r\nContent-Type: image/png\r\nContent-Range: bytes 10-13/14\r\n\r\n"
-                               "6789\r\n--" + boundary + "--\r\n";
+  const std::string expected =
+      "\r\n--" + boundary +
+      "\r\nContent-Type: image/png\r\nContent-Range: bytes 0-1/14\r\n\r\n"
+      "\x89P\r\n--" +
+      boundary +
+      "\r\nContent-Type: image/png\r\nContent-Range: bytes 10-13/14\r\n\r\n"
+      "6789\r\n--" +
+      boundary + "--\r\n";
   EXPECT_EQ(bodyBytes(a), expected);
 }
 

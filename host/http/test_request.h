@@ -9,9 +9,10 @@
 
 namespace vz::http {
 
-inline Request makeRequest(beast_http::verb method, std::string_view target,
-                           std::initializer_list<std::pair<std::string_view, std::string_view>>
-                               fields = {{"Host", "127.0.0.1:43871"}}) {
+inline Request makeRequest(
+    beast_http::verb method, std::string_view target,
+    std::initializer_list<std::pair<std::string_view, std::string_view>> fields = {
+        {"Host", "127.0.0.1:43871"}}) {
   Request req;
   req.method(method);
   req.target(target);

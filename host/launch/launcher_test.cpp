@@ -47,8 +47,10 @@ const std::string kEdge86 = "C:\\Program Files (x86)\\Microsoft\\Edge\\Applicati
 const std::string kChrome86 = "C:\\Program Files (x86)\\Google\\Chrome\\Application\\chrome.exe";
 const std::string kEdge = "C:\\Program Files\\Microsoft\\Edge\\Application\\msedge.exe";
 const std::string kChrome = "C:\\Program Files\\Google\\Chrome\\Application\\chrome.exe";
-const std::string kEdgeLocal = "C:\\Users\\u\\AppData\\Local\\Microsoft\\Edge\\Application\\msedge.exe";
-const std::string kChromeLocal = "C:\\Users\\u\\AppData\\Local\\Google\\Chrome\\Application\\chrome.exe";
+const std::string kEdgeLocal =
+    "C:\\Users\\u\\AppData\\Local\\Microsoft\\Edge\\Application\\msedge.exe";
+const std::string kChromeLocal =
+    "C:\\Users\\u\\AppData\\Local\\Google\\Chrome\\Application\\chrome.exe";
 
 std::vector<std::string> appCall(const std::string& program) {
   return {program, "--app=" + std::string(kAddress), "--window-size=1280,810"};
@@ -67,8 +69,8 @@ class WindowsLauncherTest : public ::testing::Test {
 
 TEST_F(WindowsLauncherTest, NothingInstalledProbesSixCandidatesThenTheShell) {
   launch();
-  EXPECT_EQ(fake_.probed,
-            (std::vector<std::string>{kEdge86, kChrome86, kEdge, kChrome, kEdgeLocal, kChromeLocal}));
+  EXPECT_EQ(fake_.probed, (std::vector<std::string>{kEdge86, kChrome86, kEdge, kChrome, kEdgeLocal,
+                                                    kChromeLocal}));
   EXPECT_TRUE(fake_.started.empty());
   EXPECT_EQ(fake_.shellOpened, std::vector<std::string>{std::string(kAddress)});
 }
@@ -116,9 +118,9 @@ TEST_F(WindowsLauncherTest, UnsetEmptyAndRelativeBasesAreSkipped) {
   EXPECT_TRUE(fake_.probed.empty());
   fake_.env = {{"ProgramFiles(x86)", "C:"}, {"ProgramFiles", "\\\\server\\apps"}};
   launch();
-  EXPECT_EQ(fake_.probed,
-            (std::vector<std::string>{"\\\\server\\apps\\Microsoft\\Edge\\Application\\msedge.exe",
-                                      "\\\\server\\apps\\Google\\Chrome\\Application\\chrome.exe"}));
+  EXPECT_EQ(fake_.probed, (std::vector<std::string>{
+                              "\\\\server\\apps\\Microsoft\\Edge\\Application\\msedge.exe",
+                              "\\\\server\\apps\\Google\\Chrome\\Application\\chrome.exe"}));
   EXPECT_EQ(fake_.shellOpened.size(), 2u);
 }
 
@@ -165,12 +167,11 @@ TEST_F(LinuxLauncherTest, BrowserVariableListAndPlaceholders) {
   fake_.env["BROWSER"] = "missing:: firefox --new-window %s :open %%s%s";
   fake_.startable = {"open"};
   launch();
-  EXPECT_EQ(fake_.started,
-            (std::vector<std::vector<std::string>>{
-                {"missing", std::string(kAddress)},
-                {"firefox", "--new-window", std::string(kAddress)},
-                {"open", "%s" + std::string(kAddress)},
-            }));
+  EXPECT_EQ(fake_.started, (std::vector<std::vector<std::string>>{
+                               {"missing", std::string(kAddress)},
+                               {"firefox", "--new-window", std::string(kAddress)},
+                               {"open", "%s" + std::string(kAddress)},
+                           }));
   EXPECT_TRUE(fake_.shellOpened.empty());
 }
 

@@ -79,9 +79,10 @@ class PosixPlatform final : public Platform {
 
     pid_t child = 0;
     const bool searchPath = program.find('/') == std::string::npos;
-    const int error = searchPath
-        ? posix_spawnp(&child, program.c_str(), &actions, &attributes, argv.data(), environ)
-        : posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
+    const int error =
+        searchPath
+            ? posix_spawnp(&child, program.c_str(), &actions, &attributes, argv.data(), environ)
+            : posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (error != 0) return false;

@@ -85,7 +85,8 @@ TEST_F(PosixPlatformTest, ChildKeepsNoDescriptorAndGetsDefaultSignals) {
   const fs::path out = dir_ / "child";
   const std::string script =
       "{ if [ -e /proc/$$/fd/77 ]; then echo kept; else echo closed; fi;"
-      "  grep SigIgn /proc/$$/status; echo end; } > '" + out.string() + "'";
+      "  grep SigIgn /proc/$$/status; echo end; } > '" +
+      out.string() + "'";
   const std::string args[] = {"-c", script};
   ASSERT_TRUE(platform_.start("sh", args));  // found on the search path
   const std::string output = awaitOutput(out);

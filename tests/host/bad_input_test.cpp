@@ -48,8 +48,13 @@ TEST_F(BadInputTest, MalformedRequests) {
       {"field without colon", withHost("GET / HTTP/1.1", "Broken\r\n"), 400},
       {"bare line feeds", "GET / HTTP/1.1\nHost: 127.0.0.1:43871\n\n", 400},
       {"bad content length", withHost("POST / HTTP/1.1", "Content-Length: ten\r\n"), 400},
-      {"two lengths", withHost("POST / HTTP/1.1", "Content-Length: 1\r\nContent-Length: 2\r\n"), 400},
+      {"two lengths", withHost("POST / HTTP/1.1", "Content-Length: 1\r\nContent-Length: 2\r\n"),
+       400},
       {"bad chunk", withHost("POST / HTTP/1.1", "Transfer-Encoding: chunked\r\n") + "zz\r\n", 400},
+      {"length and chunked",
+       withHost("POST / HTTP/1.1", "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n") +
+           "0\r\n\r\n",
+       400},
       {"unknown coding", withHost("POST / HTTP/1.1", "Transfer-Encoding: gzip\r\n"), 400},
       {"binary junk", std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n", 15), 400},
   };
@@ -74,7 +79,8 @@ TEST_F(BadInputTest, OversizedHeadsAndBodies) {
       {"declared body", withHost("POST /api/news HTTP/1.1", "Content-Length: 10000000\r\n"), 413},
       {"huge declared body",
        withHost("POST / HTTP/1.1", "Content-Length: 99999999999999999999999\r\n"), 0},
-      {"chunked body", withHost("POST / HTTP/1.1", "Transfer-Encoding: chunked\r\n") + chunked, 413},
+      {"chunked body", withHost("POST / HTTP/1.1", "Transfer-Encoding: chunked\r\n") + chunked,
+       413},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -86,9 +92,17 @@ TEST_F(BadInputTest, OversizedHeadsAndBodies) {
 
 TEST_F(BadInputTest, PathsOutsideTheTree) {
   const std::string_view notFound[] = {
-      "/../../../etc/passwd", "/%2e%2e/%2e%2e/etc/passwd", "/..%2f..%2fetc%2fpasswd",
-      "/%2E%2E%5C%2E%2E%5Cwindows%5Cwin.ini", "/./gpt.png", "//etc/passwd", "/assets/gpt.png",
-      "/proc/self/environ", "/main.cpp", "/%252e%252e/etc/passwd", "/gpt.png%2f",
+      "/../../../etc/passwd",
+      "/%2e%2e/%2e%2e/etc/passwd",
+      "/..%2f..%2fetc%2fpasswd",
+      "/%2E%2E%5C%2E%2E%5Cwindows%5Cwin.ini",
+      "/./gpt.png",
+      "//etc/passwd",
+      "/assets/gpt.png",
+      "/proc/self/environ",
+      "/main.cpp",
+      "/%252e%252e/etc/passwd",
+      "/gpt.png%2f",
   };
   for (std::string_view target : notFound) {
     SCOPED_TRACE(target);
@@ -121,8 +135,9 @@ TEST_F(BadInputTest, RandomBytes) {
 }
 
 TEST_F(BadInputTest, ClientsThatLeaveEarly) {
-  for (std::string_view partial : {"G", "GET / HTTP/1.1\r\nHost: 127.0", "POST / HTTP/1.1\r\n"
-                                  "Host: 127.0.0.1:43871\r\nContent-Length: 100\r\n\r\nabc"}) {
+  for (std::string_view partial : {"G", "GET / HTTP/1.1\r\nHost: 127.0",
+                                   "POST / HTTP/1.1\r\n"
+                                   "Host: 127.0.0.1:43871\r\nContent-Length: 100\r\n\r\nabc"}) {
     Connection connection;
     ASSERT_TRUE(connection.send(partial));
   }

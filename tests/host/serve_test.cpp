@@ -135,7 +135,8 @@ TEST_F(ServeTest, HostGuard) {
 }
 
 TEST_F(ServeTest, NewsRouteCarriesItsHeaders) {
-  for (std::string_view target : {"/api/news", "/api/news?id=no-such-source", "/api/news?id=KORE"}) {
+  for (std::string_view target :
+       {"/api/news", "/api/news?id=no-such-source", "/api/news?id=KORE"}) {
     SCOPED_TRACE(target);
     const auto answer = fetch(target);
     ASSERT_TRUE(answer.has_value());
@@ -168,8 +169,8 @@ TEST_F(ServeTest, KeepAlivePipeliningAndClose) {
 
 TEST_F(ServeTest, BodiesAreReadAndIgnored) {
   Connection connection;
-  ASSERT_TRUE(connection.send(requestText("POST", "/api/news?id=x", {"Content-Length: 5"}) + "hello" +
-                              requestText("GET", "/gpt.png")));
+  ASSERT_TRUE(connection.send(requestText("POST", "/api/news?id=x", {"Content-Length: 5"}) +
+                              "hello" + requestText("GET", "/gpt.png")));
   EXPECT_EQ(connection.receive()->result_int(), 502u);
   EXPECT_EQ(connection.receive()->body(), findAsset("gpt.png")->bytes);
 
