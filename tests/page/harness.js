@@ -26,4 +26,14 @@ const test = base.test.extend({
   },
 });
 
-module.exports = { test, expect: base.expect, APP };
+// Replaces local storage with `entries` (raw stored text, the setup dialog already offered) and
+// reloads the app.
+async function seed(page, entries) {
+  await page.evaluate((e) => {
+    localStorage.clear();
+    for (const [k, v] of Object.entries(e)) localStorage.setItem(k, v);
+  }, { asked_windows35: 'true', ...entries });
+  await page.reload();
+}
+
+module.exports = { test, expect: base.expect, APP, seed };

@@ -1,6 +1,6 @@
 // The home screen: the chats, calls and updates tabs, the search, the contacts and the hand-over
 // of a contact chat's message to the messenger's click-to-chat link.
-const { test, expect } = require('./harness');
+const { test, expect, seed } = require('./harness');
 
 const BOT_SUBS = {
   gemini: 'שוחח עם Gemini Flash-Lite (מהיר וחינמי)',
@@ -10,14 +10,6 @@ const BOT_SUBS = {
 };
 const NO_KEY = 'הקש כדי להוסיף מפתח API';
 const T0 = Date.UTC(2026, 2, 1, 9, 5);
-
-async function seed(page, entries) {
-  await page.evaluate((e) => {
-    localStorage.clear();
-    for (const [k, v] of Object.entries(e)) localStorage.setItem(k, v);
-  }, { asked_windows35: 'true', ...entries });
-  await page.reload();
-}
 
 const json = (v) => JSON.stringify(v);
 const msg = (r, text, t, extra) => ({ r, text, t, ...extra });

@@ -1,15 +1,6 @@
 // The persistent store: JSON reads with defaults, whole-value writes, cleared histories, damaged
 // stored values of every key, and a full storage that keeps the page working and says so once.
-const { test, expect } = require('./harness');
-
-// Replaces local storage with `entries` (raw stored text) and reloads the app.
-async function seed(page, entries) {
-  await page.evaluate((e) => {
-    localStorage.clear();
-    for (const [k, v] of Object.entries(e)) localStorage.setItem(k, v);
-  }, { asked_windows35: 'true', ...entries });
-  await page.reload();
-}
+const { test, expect, seed } = require('./harness');
 
 // Fills local storage until it refuses even one more character; returns the filler keys.
 async function fillStorage(page) {
