@@ -70,16 +70,20 @@ function decodeLastElement(raw) {
 
 /* ---------- store ---------- */
 
+// The stored text under `key`; null when absent or when the browser refuses to read storage.
+function readRaw(key) {
+  try {
+    return localStorage.getItem(key);
+  } catch (_) {
+    return null;
+  }
+}
+
 const store = {
   // The decoded value under `key`; `def` when absent, not JSON, or storage unreadable.
   // A stored JSON null reads as null.
   get(key, def) {
-    let raw;
-    try {
-      raw = localStorage.getItem(key);
-    } catch (_) {
-      return def;
-    }
+    const raw = readRaw(key);
     if (raw === null) return def;
     try {
       return JSON.parse(raw);
@@ -91,12 +95,7 @@ const store = {
   // The last element of the array stored under `key` that `accept` takes, or null; null also
   // when the stored value is not an array.
   last(key, accept) {
-    let raw;
-    try {
-      raw = localStorage.getItem(key);
-    } catch (_) {
-      return null;
-    }
+    const raw = readRaw(key);
     if (raw === null) return null;
     const tail = decodeLastElement(raw);
     if (tail !== undefined && accept(tail)) return tail;
