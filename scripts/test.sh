@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds everything in build/ (with a throwaway signing identity)
-# and runs every test: the host's tests through ctest, a short fuzzing run of the news decoding,
-# then the page's tests in headless Chromium.
+# and runs every test: the host's tests through ctest, a repeatable fuzzing run of the news
+# decoding, then the page's tests in headless Chromium. Where the system's Node is older than the
+# test tools need, a pinned Node is installed into tools/node first (scripts/use-node.sh).
 # The tests run in a private network namespace (scripts/in-netns.sh): they use the app's fixed
 # port without touching a running instance, and no test traffic leaves the machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh --test
+source scripts/use-node.sh
 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund
 
 mkdir -p build
@@ -19,7 +21,8 @@ cmake --build build -j"$(nproc)"
 bash scripts/in-netns.sh ctest --test-dir build --output-on-failure -j"$(nproc)"
 # The signing identity script and the committed DEX stub, checked by the real Android tools.
 node --test tests/apk/
-# The news decoder, clean, discovery and the endpoint loop under libFuzzer, briefly.
-bash scripts/in-netns.sh bash host/news/fuzz/run.sh 20
+# The news decoder, clean, discovery and the endpoint loop under libFuzzer: the corpus and a
+# fixed number of mutations from a fixed seed, the same on every run.
+bash scripts/in-netns.sh bash host/news/fuzz/run.sh
 VEZIZOV_BIN="$PWD/build/vezizov-ai" bash scripts/in-netns.sh \
   npx playwright test --config tests/page/playwright.config.js
