@@ -13,7 +13,19 @@
 #include <csignal>
 #include <future>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
+
+namespace {
+
+// The news endpoint's answer as the router hands it back: JSON, never cached.
+vz::http::Answer newsAnswer(std::string_view query) {
+  vz::news::Answer news = vz::news::feed(query);
+  return vz::http::jsonAnswer(news.status, std::move(news.body));
+}
+
+}  // namespace
 
 int main() {
 #ifdef SIGPIPE
@@ -24,7 +36,7 @@ int main() {
       "http://" + std::string(vz::http::kListenAddress) + std::string(vz::http::kStartPath);
 
   static vz::http::Server server;
-  static const vz::http::Router router(vz::assetTree(), vz::news::feed);
+  static const vz::http::Router router(vz::assetTree(), {{"/api/news", newsAnswer}});
   const bool listening = server.open(vz::http::kListenHost, vz::http::kListenPort);
   if (listening) {
     // The listener is open before the window starts, so the browser's first connection waits in

@@ -63,8 +63,9 @@ int main(int argc, char** argv) {
   }
   src << "const Asset kTree[] = {\n";
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    src << "    {\"" << entries[i].first << "\", std::string_view(reinterpret_cast<const char*>(kFile"
-        << i << "), " << entries[i].second << ")},\n";
+    src << "    {\"" << entries[i].first
+        << "\", std::string_view(reinterpret_cast<const char*>(kFile" << i << "), "
+        << entries[i].second << ")},\n";
   }
   src << "};\n\n}  // namespace\n\n"
          "std::span<const Asset> assetTree() { return kTree; }\n\n"

@@ -33,7 +33,8 @@ void expatBareParse(benchmark::State& state) {
   const std::string& doc = sample();
   for (auto _ : state) {
     XML_Parser parser = XML_ParserCreate(nullptr);
-    const bool ok = XML_Parse(parser, doc.data(), static_cast<int>(doc.size()), XML_TRUE) == XML_STATUS_OK;
+    const bool ok =
+        XML_Parse(parser, doc.data(), static_cast<int>(doc.size()), XML_TRUE) == XML_STATUS_OK;
     XML_ParserFree(parser);
     if (!ok) state.SkipWithError("expat rejected the sample");
   }
@@ -50,7 +51,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::string_view(argv[i]).starts_with(kWrite)) {
       std::ofstream(argv[i] + kWrite.size(), std::ios::binary) << sample();
-      std::cout << sample().size() << " bytes, " << vz::news::decodeFeed(sample()).size() << " items kept\n";
+      std::cout << sample().size() << " bytes, " << vz::news::decodeFeed(sample()).size()
+                << " items kept\n";
       return 0;
     }
   }

@@ -13,4 +13,13 @@ Answer textAnswer(beast_http::status status, std::string text) {
   return answer;
 }
 
+Answer jsonAnswer(unsigned status, std::string json) {
+  Answer answer;
+  answer.head.result(status);
+  answer.head.set(beast_http::field::content_type, "application/json");
+  answer.head.set(beast_http::field::cache_control, "no-store");
+  answer.body = std::move(json);
+  return answer;
+}
+
 }  // namespace vz::http

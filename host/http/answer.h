@@ -32,4 +32,8 @@ inline std::string_view bodyBytes(const Answer& answer) {
 // A plain-text answer: the given status, text and "text/plain; charset=utf-8", with nosniff.
 Answer textAnswer(beast_http::status status, std::string text);
 
+// An endpoint's JSON answer: the given status and body as "application/json", never cached
+// (every call is answered afresh).
+Answer jsonAnswer(unsigned status, std::string json);
+
 }  // namespace vz::http

@@ -1,5 +1,7 @@
 #include "http/byte_ranges.h"
 
+#include "text/ascii.h"
+
 #include <limits>
 #include <optional>
 
@@ -12,16 +14,6 @@ std::string_view trimSpace(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char c = a[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != b[i]) return false;
-  }
-  return true;
 }
 
 // 1*DIGIT; values past 2^64-1 saturate (they lie past any content anyway).
@@ -81,7 +73,8 @@ std::optional<ByteRange> clamp(const Spec& spec, std::uint64_t length) {
 RangeSelection selectRanges(std::string_view field, std::uint64_t length) {
   RangeSelection whole;
   const std::size_t equals = field.find('=');
-  if (equals == std::string_view::npos || !equalsIgnoringCase(field.substr(0, equals), "bytes")) {
+  if (equals == std::string_view::npos ||
+      !ascii::equalsIgnoringCase(field.substr(0, equals), "bytes")) {
     return whole;
   }
   std::string_view set = field.substr(equals + 1);

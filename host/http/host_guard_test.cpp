@@ -52,10 +52,10 @@ TEST(HostGuard, AcceptsOnlyTheExactListenAddress) {
 
 TEST(HostGuard, RefusalIsTheSameForEveryPath) {
   int newsCalls = 0;
-  const Router router(kTree, [&](std::string_view) {
-    ++newsCalls;
-    return news::Answer{200, "[]\n"};
-  });
+  const Router router(kTree, {{"/api/news", [&](std::string_view) {
+                                 ++newsCalls;
+                                 return jsonAnswer(200, "[]\n");
+                               }}});
   for (std::string_view target : {"/", "/api/news?id=kore", "/nothing", "/index.html", "/%zz"}) {
     SCOPED_TRACE(target);
     const Answer a =

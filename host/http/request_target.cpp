@@ -1,12 +1,13 @@
 #include "http/request_target.h"
 
+#include "text/ascii.h"
+
 namespace vz::http {
 namespace {
 
 bool isSchemeChar(char c, bool first) {
-  const bool alpha = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-  if (first) return alpha;
-  return alpha || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+  if (first) return ascii::isAlpha(c);
+  return ascii::isAlnum(c) || c == '+' || c == '-' || c == '.';
 }
 
 // Length of a leading "scheme://", or 0 when the target does not start with one.
@@ -17,13 +18,6 @@ std::size_t schemePrefix(std::string_view target) {
     if (!isSchemeChar(target[i], i == 0)) return 0;
   }
   return colon + 3;
-}
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 }  // namespace
@@ -53,8 +47,8 @@ std::optional<std::string> decodePath(std::string_view path) {
     char c = path[i];
     if (c == '%') {
       if (i + 2 >= path.size()) return std::nullopt;
-      const int high = hexValue(path[i + 1]);
-      const int low = hexValue(path[i + 2]);
+      const int high = ascii::hexValue(path[i + 1]);
+      const int low = ascii::hexValue(path[i + 2]);
       if (high < 0 || low < 0) return std::nullopt;
       c = static_cast<char>(high * 16 + low);
       i += 2;

@@ -18,10 +18,10 @@ constexpr Asset kTree[] = {{"index.html", "home"}, {"news.html", "channel"}};
 class RouterTest : public ::testing::Test {
  protected:
   std::vector<std::string> queries_;
-  Router router_{kTree, [this](std::string_view query) {
-                   queries_.emplace_back(query);
-                   return news::Answer{502, "{\"error\":\"feed unavailable\"}\n"};
-                 }};
+  Router router_{kTree, {{"/api/news", [this](std::string_view query) {
+                            queries_.emplace_back(query);
+                            return jsonAnswer(502, "{\"error\":\"feed unavailable\"}\n");
+                          }}}};
 };
 
 TEST_F(RouterTest, NewsPathExactlyWithAnyMethodAndQuery) {

@@ -12,11 +12,8 @@ constexpr std::string_view kWindowsPrograms[] = {
 };
 
 constexpr std::string_view kLinuxPrograms[] = {
-    "/opt/microsoft/msedge/msedge",
-    "/opt/google/chrome/chrome",
-    "/usr/bin/chromium",
-    "/usr/bin/chromium-browser",
-    "/snap/bin/chromium",
+    "/opt/microsoft/msedge/msedge", "/opt/google/chrome/chrome", "/usr/bin/chromium",
+    "/usr/bin/chromium-browser",    "/snap/bin/chromium",
 };
 
 }  // namespace

@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include <cerrno>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <cerrno>
 
 extern char** environ;
 

@@ -1,2 +1,2 @@
-// Compiles Boost.URL (header-only distribution) into this library.
+// Compiles Boost.url (header-only distribution) into this library.
 #include <boost/url/src.hpp>

@@ -1,7 +1,7 @@
-#include "clean.h"
+#include "news/clean.h"
 
-#include "html_entities.h"
-#include "utf8.h"
+#include "news/html_entities.h"
+#include "news/utf8.h"
 
 namespace vz::news {
 namespace {
@@ -47,8 +47,8 @@ std::size_t decodeNumeric(std::string_view text, std::size_t pos, std::string& o
 
 bool isUnicodeSpace(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
 }
 
 // Length of the code point ending at text[end - 1], or 0 if none is valid.

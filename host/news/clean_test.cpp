@@ -1,4 +1,4 @@
-#include "clean.h"
+#include "news/clean.h"
 
 #include <random>
 #include <string>
@@ -13,10 +13,10 @@ TEST(Clean, Table) {
   const std::pair<std::string, std::string> cases[] = {
       {"<p>a</p>", "a"},
       {"a<br\n/>b", "a b"},
-      {"a < b", "a < b"},                     // no '>' after: stays
+      {"a < b", "a < b"},  // no '>' after: stays
       {"x <y z", "x <y z"},
       {"a<b>c<d", "a c<d"},
-      {"&lt;b&gt;", "<b>"},                   // decoded after tags are gone
+      {"&lt;b&gt;", "<b>"},  // decoded after tags are gone
       {"&amp;amp;", "&amp;"},
       {"&copy &copy; &COPY", "\xC2\xA9 \xC2\xA9 \xC2\xA9"},
       {"&notin; &notit; &noti", "\xE2\x88\x89 \xC2\xACit; \xC2\xACi"},
@@ -36,7 +36,8 @@ TEST(Clean, Table) {
 // stripTags does what the tag pattern does in a regular-expression engine.
 TEST(Clean, StripTagsAgreesWithRe2) {
   const RE2 tagPattern("(?s)<[^>]*>");
-  static constexpr const char* kPieces[] = {"<", ">", "a", " ", "\n", "<p>", "\xD7\x90", "&amp;", "</"};
+  static constexpr const char* kPieces[] = {"<",   ">",        "a",     " ", "\n",
+                                            "<p>", "\xD7\x90", "&amp;", "</"};
   std::mt19937 rng(11);
   for (int round = 0; round < 20000; ++round) {
     std::string text;

@@ -1,4 +1,6 @@
-#include "curl_fetcher.h"
+#include "news/curl_fetcher.h"
+
+#include "text/ascii.h"
 
 #include <curl/curl.h>
 
@@ -18,20 +20,12 @@ bool isRedirect(long status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix) {
-  if (text.size() < lowerPrefix.size()) return false;
-  for (std::size_t i = 0; i < lowerPrefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    if (c != lowerPrefix[i]) return false;
-  }
-  return true;
-}
-
 // The Referer for a request that follows `previous`: the previous address
 // without credentials or fragment; empty when going from https to http.
 std::string refererFor(const std::string& previous, const std::string& next) {
-  if (startsWithIgnoringCase(previous, "https:") && !startsWithIgnoringCase(next, "https:")) return "";
+  if (ascii::startsWithIgnoringCase(previous, "https:") &&
+      !ascii::startsWithIgnoringCase(next, "https:"))
+    return "";
   CURLU* url = curl_url();
   std::string referer;
   if (curl_url_set(url, CURLUPART_URL, previous.c_str(), 0) == CURLUE_OK) {
@@ -52,7 +46,8 @@ std::string resolveLocation(const std::string& current, const std::string& locat
   CURLU* url = curl_url();
   std::string resolved;
   if (curl_url_set(url, CURLUPART_URL, current.c_str(), 0) == CURLUE_OK &&
-      curl_url_set(url, CURLUPART_URL, location.c_str(), CURLU_URLENCODE | CURLU_ALLOW_SPACE) == CURLUE_OK) {
+      curl_url_set(url, CURLUPART_URL, location.c_str(), CURLU_URLENCODE | CURLU_ALLOW_SPACE) ==
+          CURLUE_OK) {
     char* text = nullptr;
     if (curl_url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK) resolved = text;
     curl_free(text);
@@ -78,7 +73,7 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
   const std::size_t length = size * count;
   std::string_view line(data, length);
   if (line.starts_with("HTTP/")) t->location.clear();
-  if (startsWithIgnoringCase(line, "location:")) {
+  if (ascii::startsWithIgnoringCase(line, "location:")) {
     line.remove_prefix(9);
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ' ||
@@ -139,7 +134,8 @@ bool CurlFetcher::fetch(const std::string& address, FetchResult* result) {
   std::string current = address;
   std::string referer;
   for (int request = 1; request <= kMaxRequests; ++request) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) return false;
     result->body.clear();
     Transfer transfer;

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "fetcher.h"
+#include "news/fetcher.h"
 
 namespace vz::news {
 

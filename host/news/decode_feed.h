@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "feed_document.h"
+#include "news/feed_document.h"
 
 namespace vz::news {
 

@@ -1,10 +1,10 @@
-#include "discover.h"
+#include "news/discover.h"
 
 #include <boost/url/parse.hpp>
 #include <boost/url/url.hpp>
 
-#include "clean.h"
-#include "link_scan.h"
+#include "news/clean.h"
+#include "news/link_scan.h"
 
 namespace vz::news {
 namespace {
@@ -44,7 +44,8 @@ std::optional<std::string> toUriReference(std::string_view value) {
     if (b < 0x20 || b == 0x7F) return std::nullopt;
     const bool secondHash = c == '#' && seenFragment;
     if (c == '#') seenFragment = true;
-    if (b >= 0x80 || secondHash || std::string_view(" \"<>\\^`{|}").find(c) != std::string_view::npos) {
+    if (b >= 0x80 || secondHash ||
+        std::string_view(" \"<>\\^`{|}").find(c) != std::string_view::npos) {
       out.push_back('%');
       out.push_back(kHex[b >> 4]);
       out.push_back(kHex[b & 0xF]);

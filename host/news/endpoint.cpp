@@ -1,11 +1,11 @@
-#include "endpoint.h"
+#include "news/endpoint.h"
 
 #include <vector>
 
-#include "decode_feed.h"
-#include "discover.h"
-#include "items_json.h"
-#include "query.h"
+#include "news/decode_feed.h"
+#include "news/discover.h"
+#include "news/items_json.h"
+#include "news/query.h"
 
 namespace vz::news {
 

@@ -3,13 +3,14 @@
 
 #include <string_view>
 
-#include "feed.h"
-#include "fetcher.h"
-#include "sources.h"
+#include "news/feed.h"
+#include "news/fetcher.h"
+#include "news/sources.h"
 
 namespace vz::news {
 
-inline constexpr std::size_t kMaxAttempts = 5;  // addresses tried per call, discovered ones included
+inline constexpr std::size_t kMaxAttempts =
+    5;  // addresses tried per call, discovered ones included
 inline constexpr std::string_view kUnavailableBody = "{\"error\":\"feed unavailable\"}\n";
 
 // Tries the addresses of the source named by the query's `id`, one after

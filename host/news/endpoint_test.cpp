@@ -1,6 +1,6 @@
 // The endpoint's loop over a scripted fetcher; real HTTP is covered by the
 // end-to-end tests in tests/news.
-#include "endpoint.h"
+#include "news/endpoint.h"
 
 #include <map>
 #include <string>
@@ -16,7 +16,8 @@ const std::string kFeed =
 
 std::string pageAnnouncing(const std::vector<std::string>& hrefs) {
   std::string page = "<html><head>";
-  for (const std::string& href : hrefs) page += "<link rel='alternate' type='application/rss+xml' href='" + href + "'>";
+  for (const std::string& href : hrefs)
+    page += "<link rel='alternate' type='application/rss+xml' href='" + href + "'>";
   return page + "</head></html>";
 }
 
@@ -42,8 +43,9 @@ class ScriptedFetcher final : public Fetcher {
   }
 };
 
-const SourceTable kSources = makeSourceTable(
-    {"https://k.example", "https://g.example", "https://h.example", "https://e.example", "https://c.example"});
+const SourceTable kSources =
+    makeSourceTable({"https://k.example", "https://g.example", "https://h.example",
+                     "https://e.example", "https://c.example"});
 
 TEST(Endpoint, UnknownOrMissingIdFetchesNothing) {
   for (const char* query : {"", "id=", "id=KORE", "x=kore", "id=nope"}) {
@@ -62,7 +64,8 @@ TEST(Endpoint, NotFoundThenFeedAndTheErrorBodyIsNotScanned) {
   const Answer answer = answerFeed("id=kore", kSources, fetcher);
   EXPECT_EQ(answer.status, 200u);
   EXPECT_EQ(answer.body, "[{\"text\":\"one\",\"body\":\"d\",\"stamp\":\"\",\"video\":\"\"}]\n");
-  EXPECT_EQ(fetcher.requested, (std::vector<std::string>{"https://k.example/rss", "https://k.example/flashNews"}));
+  EXPECT_EQ(fetcher.requested,
+            (std::vector<std::string>{"https://k.example/rss", "https://k.example/flashNews"}));
 }
 
 TEST(Endpoint, AnnouncedFeedsComeAfterTheSourcesOwnAddresses) {
@@ -72,33 +75,37 @@ TEST(Endpoint, AnnouncedFeedsComeAfterTheSourcesOwnAddresses) {
   fetcher.replies["https://e.example/b"] = {true, 200, kFeed};
   const Answer answer = answerFeed("id=emess", kSources, fetcher);
   EXPECT_EQ(answer.status, 200u);
-  EXPECT_EQ(fetcher.requested, (std::vector<std::string>{"https://e.example/feed", "https://e.example/allnews",
-                                                         "https://e.example/a", "https://e.example/b"}));
+  EXPECT_EQ(fetcher.requested,
+            (std::vector<std::string>{"https://e.example/feed", "https://e.example/allnews",
+                                      "https://e.example/a", "https://e.example/b"}));
 }
 
 TEST(Endpoint, AtMostFiveAttemptsWhateverBecomesOfThem) {
   ScriptedFetcher fetcher;
   // The home page announces six feeds; the first is refused, the rest give
   // only untitled entries, which count as pages.
-  fetcher.replies["https://c.example/"] = {true, 200, pageAnnouncing({"/1", "/2", "/3", "/4", "/5", "/6"})};
+  fetcher.replies["https://c.example/"] = {true, 200,
+                                           pageAnnouncing({"/1", "/2", "/3", "/4", "/5", "/6"})};
   for (const char* path : {"/2", "/3", "/4", "/5", "/6"}) {
-    fetcher.replies[std::string("https://c.example") + path] = {true, 200,
-                                                                "<rss><channel><item><title> </title></item>"
-                                                                "</channel></rss>"};
+    fetcher.replies[std::string("https://c.example") + path] = {
+        true, 200,
+        "<rss><channel><item><title> </title></item>"
+        "</channel></rss>"};
   }
   fetcher.replies["https://c.example/6"].body = kFeed;
   const Answer answer = answerFeed("id=cat", kSources, fetcher);
   EXPECT_EQ(answer.status, 502u);
-  EXPECT_EQ(fetcher.requested, (std::vector<std::string>{"https://c.example/", "https://c.example/1",
-                                                         "https://c.example/2", "https://c.example/3",
-                                                         "https://c.example/4"}));
+  EXPECT_EQ(
+      fetcher.requested,
+      (std::vector<std::string>{"https://c.example/", "https://c.example/1", "https://c.example/2",
+                                "https://c.example/3", "https://c.example/4"}));
 }
 
 TEST(Endpoint, DiscoveryResolvesAgainstTheFinalAddress) {
   ScriptedFetcher fetcher;
   fetcher.replies["https://g.example/feed/"] = {false};
-  fetcher.replies["https://g.example/"] = {true, 200, pageAnnouncing({"/rss.xml", "https://g.example/other"}),
-                                           "https://www.g.example/"};
+  fetcher.replies["https://g.example/"] = {
+      true, 200, pageAnnouncing({"/rss.xml", "https://g.example/other"}), "https://www.g.example/"};
   fetcher.replies["https://www.g.example/rss.xml"] = {true, 200, kFeed};
   EXPECT_EQ(answerFeed("id=gizra", kSources, fetcher).status, 200u);
   EXPECT_EQ(fetcher.requested.back(), "https://www.g.example/rss.xml");

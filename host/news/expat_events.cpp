@@ -1,4 +1,4 @@
-#include "expat_events.h"
+#include "news/expat_events.h"
 
 #include <expat.h>
 
@@ -58,10 +58,13 @@ void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** attribut
   for (int i = 0; i < specified; i += 2) s->recorder.attribute(attributes[i], attributes[i + 1]);
 }
 
-void XMLCALL onEnd(void* data, const XML_Char* name) { static_cast<ExpatState*>(data)->recorder.end(name); }
+void XMLCALL onEnd(void* data, const XML_Char* name) {
+  static_cast<ExpatState*>(data)->recorder.end(name);
+}
 
 void XMLCALL onText(void* data, const XML_Char* s, int length) {
-  static_cast<ExpatState*>(data)->recorder.text(std::string_view(s, static_cast<std::size_t>(length)));
+  static_cast<ExpatState*>(data)->recorder.text(
+      std::string_view(s, static_cast<std::size_t>(length)));
 }
 
 void XMLCALL onSkipped(void* data, const XML_Char*, int) {
@@ -78,7 +81,8 @@ Transcript expatTranscript(std::string_view doc) {
   XML_SetElementHandler(parser, onStart, onEnd);
   XML_SetCharacterDataHandler(parser, onText);
   XML_SetSkippedEntityHandler(parser, onSkipped);
-  t.wellFormed = XML_Parse(parser, doc.data(), static_cast<int>(doc.size()), XML_TRUE) == XML_STATUS_OK;
+  t.wellFormed =
+      XML_Parse(parser, doc.data(), static_cast<int>(doc.size()), XML_TRUE) == XML_STATUS_OK;
   if (!t.wellFormed) {
     t.errorOffset = static_cast<std::size_t>(XML_GetCurrentByteIndex(parser));
     t.errorText = XML_ErrorString(XML_GetErrorCode(parser));

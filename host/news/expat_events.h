@@ -7,16 +7,16 @@
 #include <string_view>
 #include <vector>
 
-#include "xml_reader.h"
+#include "news/xml_reader.h"
 
 namespace vz::news::testing {
 
 struct Transcript {
   bool wellFormed = false;
-  std::size_t errorOffset = 0;       // byte offset of the error when not well-formed
-  std::string errorText;             // the reader's own description of the error
-  bool skippedEntity = false;        // expat only: a reference it could not expand
-  std::vector<std::string> events;   // "<name a=v ...", "T text" (adjacent text joined), "/name"
+  std::size_t errorOffset = 0;      // byte offset of the error when not well-formed
+  std::string errorText;            // the reader's own description of the error
+  bool skippedEntity = false;       // expat only: a reference it could not expand
+  std::vector<std::string> events;  // "<name a=v ...", "T text" (adjacent text joined), "/name"
 };
 
 // Reads `doc` with expat as UTF-8 (the declared encoding is not honoured),

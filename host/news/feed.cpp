@@ -1,7 +1,7 @@
-#include "feed.h"
+#include "news/feed.h"
 
-#include "curl_fetcher.h"
-#include "endpoint.h"
+#include "news/curl_fetcher.h"
+#include "news/endpoint.h"
 
 namespace vz::news {
 

@@ -1,4 +1,4 @@
-#include "feed_document.h"
+#include "news/feed_document.h"
 
 namespace vz::news {
 namespace {
@@ -13,9 +13,9 @@ class FeedMapper final : public XmlHandler {
     const std::string_view local = localName(name);
     if (depth_ == 2) {
       inChannel_ = local == "channel";
-      if (local == "entry") enterEntry(&doc_.Entries.emplace_back());
+      if (local == "entry") enterEntry(&doc_.entries.emplace_back());
     } else if (depth_ == 3 && inChannel_ && local == "item") {
-      enterEntry(&doc_.Items.emplace_back());
+      enterEntry(&doc_.items.emplace_back());
     } else if (entry_ != nullptr && depth_ == entryDepth_ + 1) {
       field_ = fieldFor(local);
       if (field_ != nullptr) field_->clear();
@@ -44,11 +44,11 @@ class FeedMapper final : public XmlHandler {
   }
 
   std::string* fieldFor(std::string_view local) {
-    if (local == "title") return &entry_->Title;
-    if (local == "description") return &entry_->Description;
-    if (local == "summary") return &entry_->Summary;
-    if (local == "pubDate") return &entry_->Date;
-    if (local == "published") return &entry_->Published;
+    if (local == "title") return &entry_->title;
+    if (local == "description") return &entry_->description;
+    if (local == "summary") return &entry_->summary;
+    if (local == "pubDate") return &entry_->date;
+    if (local == "published") return &entry_->published;
     return nullptr;
   }
 
@@ -58,8 +58,8 @@ class FeedMapper final : public XmlHandler {
     for (const XmlAttribute& a : attributes) {
       if (a.name == "xmlns" || a.name.starts_with("xmlns:")) continue;
       const std::string_view local = localName(a.name);
-      if (local == "url") entry_->Enclosure.URL = a.value;
-      if (local == "type") entry_->Enclosure.Type = a.value;
+      if (local == "url") entry_->enclosure.url = a.value;
+      if (local == "type") entry_->enclosure.type = a.value;
     }
   }
 

@@ -7,29 +7,29 @@
 #include <string_view>
 #include <vector>
 
-#include "xml_reader.h"
+#include "news/xml_reader.h"
 
 namespace vz::news {
 
 struct ItemEnclosure {
-  std::string URL;
-  std::string Type;
+  std::string url;
+  std::string type;
 };
 
-// One feed entry. Title, Description, Date and Video make up its JSON form.
+// One feed entry. title, description, date and video make up its JSON form.
 struct Item {
-  std::string Title;
-  std::string Description;
-  std::string Summary;
-  std::string Date;
-  std::string Published;
-  ItemEnclosure Enclosure;
-  std::string Video;
+  std::string title;
+  std::string description;
+  std::string summary;
+  std::string date;
+  std::string published;
+  ItemEnclosure enclosure;
+  std::string video;
 };
 
 struct FeedDocument {
-  std::vector<Item> Items;    // each item child of each channel child of the root
-  std::vector<Item> Entries;  // each entry child of the root
+  std::vector<Item> items;    // each item child of each channel child of the root
+  std::vector<Item> entries;  // each entry child of the root
 };
 
 // Decodes `body` as described in xml_reader.h and maps it onto the model.

@@ -1,4 +1,4 @@
-#include "html_entities.h"
+#include "news/html_entities.h"
 
 #include <algorithm>
 #include <iterator>
@@ -7,7 +7,7 @@ namespace vz::news {
 namespace {
 
 constexpr NamedReference kTable[] = {
-#include "html_entity_table.inc"
+#include "news/html_entity_table.inc"
 };
 
 // Longest name in the table, semicolon included, and longest legacy name
@@ -20,8 +20,9 @@ bool isAsciiAlnum(char c) {
 }
 
 const NamedReference* find(std::string_view name) {
-  const auto it = std::lower_bound(std::begin(kTable), std::end(kTable), name,
-                                   [](const NamedReference& r, std::string_view n) { return r.name < n; });
+  const auto it =
+      std::lower_bound(std::begin(kTable), std::end(kTable), name,
+                       [](const NamedReference& r, std::string_view n) { return r.name < n; });
   return it != std::end(kTable) && it->name == name ? &*it : nullptr;
 }
 

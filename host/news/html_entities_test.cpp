@@ -1,4 +1,4 @@
-#include "html_entities.h"
+#include "news/html_entities.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,12 @@ TEST(HtmlEntities, LongestMatch) {
     const char* text;
     const char* name;  // nullptr when none
   } cases[] = {
-      {"amp;", "amp;"}, {"amp", "amp"},       {"ampere", "amp"},   {"notin;x", "notin;"},
-      {"notit;", "not"}, {"nbsp", "nbsp"},     {"hellip", nullptr}, {"hellip;", "hellip;"},
-      {"zwnj;", "zwnj;"}, {"CounterClockwiseContourIntegral;", "CounterClockwiseContourIntegral;"},
-      {"", nullptr},     {";", nullptr},
+      {"amp;", "amp;"},    {"amp", "amp"},
+      {"ampere", "amp"},   {"notin;x", "notin;"},
+      {"notit;", "not"},   {"nbsp", "nbsp"},
+      {"hellip", nullptr}, {"hellip;", "hellip;"},
+      {"zwnj;", "zwnj;"},  {"CounterClockwiseContourIntegral;", "CounterClockwiseContourIntegral;"},
+      {"", nullptr},       {";", nullptr},
   };
   for (const auto& c : cases) {
     const NamedReference* r = longestNamedReference(c.text);

@@ -1,6 +1,6 @@
-#include "items_json.h"
+#include "news/items_json.h"
 
-#include "utf8.h"
+#include "news/utf8.h"
 
 namespace vz::news {
 namespace {
@@ -35,16 +35,32 @@ void appendJsonString(std::string& out, std::string_view text) {
       continue;
     }
     switch (b) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       case '<':
       case '>':
-      case '&': appendEscape(out, b); break;
+      case '&':
+        appendEscape(out, b);
+        break;
       default:
         if (b < 0x20) {
           appendEscape(out, b);
@@ -62,13 +78,13 @@ std::string itemsJson(std::span<const Item> items) {
   for (const Item& item : items) {
     if (out.size() > 1) out.push_back(',');
     out += "{\"text\":";
-    appendJsonString(out, item.Title);
+    appendJsonString(out, item.title);
     out += ",\"body\":";
-    appendJsonString(out, item.Description);
+    appendJsonString(out, item.description);
     out += ",\"stamp\":";
-    appendJsonString(out, item.Date);
+    appendJsonString(out, item.date);
     out += ",\"video\":";
-    appendJsonString(out, item.Video);
+    appendJsonString(out, item.video);
     out.push_back('}');
   }
   out += "]\n";

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "feed_document.h"
+#include "news/feed_document.h"
 
 namespace vz::news {
 

@@ -1,4 +1,6 @@
-#include "link_scan.h"
+#include "news/link_scan.h"
+
+#include "text/ascii.h"
 
 namespace vz::news {
 namespace {
@@ -11,17 +13,17 @@ bool isWordChar(char c) {
 
 bool isRegexSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+using ascii::toLower;
 
 // Matches "<link\b" at `at`; returns the index after it or npos.
 std::size_t matchLinkStart(std::string_view s, std::size_t at) {
-  if (s.size() - at < 5 || s[at] != '<' || lower(s[at + 1]) != 'l' || lower(s[at + 2]) != 'i' ||
-      lower(s[at + 3]) != 'n') {
+  if (s.size() - at < 5 || s[at] != '<' || toLower(s[at + 1]) != 'l' || toLower(s[at + 2]) != 'i' ||
+      toLower(s[at + 3]) != 'n') {
     return std::string_view::npos;
   }
   std::size_t end;
   bool lastIsWord;
-  if (lower(s[at + 4]) == 'k') {
+  if (toLower(s[at + 4]) == 'k') {
     end = at + 5;
     lastIsWord = true;
   } else if (s.substr(at + 4).starts_with(kKelvinSign)) {
@@ -55,8 +57,8 @@ std::vector<std::string_view> findLinkTags(std::string_view body) {
 
 std::optional<std::string_view> findHref(std::string_view tag) {
   for (std::size_t at = 0; at + 4 <= tag.size(); ++at) {
-    if (lower(tag[at]) != 'h' || lower(tag[at + 1]) != 'r' || lower(tag[at + 2]) != 'e' ||
-        lower(tag[at + 3]) != 'f') {
+    if (toLower(tag[at]) != 'h' || toLower(tag[at + 1]) != 'r' || toLower(tag[at + 2]) != 'e' ||
+        toLower(tag[at + 3]) != 'f') {
       continue;
     }
     std::size_t i = at + 4;

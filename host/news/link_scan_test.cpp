@@ -1,5 +1,5 @@
 // The scanners against RE2 running the patterns they stand for.
-#include "link_scan.h"
+#include "news/link_scan.h"
 
 #include <random>
 #include <string>
@@ -26,7 +26,8 @@ std::vector<std::string_view> re2LinkTags(std::string_view body) {
 
 std::optional<std::string_view> re2Href(std::string_view tag) {
   re2::StringPiece capture;
-  if (!RE2::PartialMatch(re2::StringPiece(tag.data(), tag.size()), kHref, &capture)) return std::nullopt;
+  if (!RE2::PartialMatch(re2::StringPiece(tag.data(), tag.size()), kHref, &capture))
+    return std::nullopt;
   return std::string_view(capture.data(), capture.size());
 }
 
@@ -56,8 +57,12 @@ TEST(LinkScan, Table) {
 }
 
 TEST(LinkScan, RandomInputsAgreeWithRe2) {
-  static constexpr const char* kPieces[] = {"<link", "<LINK", "<lin\xE2\x84\xAA", "href", "HREF", "=", " ", "\n",
-                                            "'", "\"", ">", "<", "x", "_", "-", "rss+xml", "/", "\xC3\xA9"};
+  static constexpr const char* kPieces[] = {"<link",   "<LINK", "<lin\xE2\x84\xAA",
+                                            "href",    "HREF",  "=",
+                                            " ",       "\n",    "'",
+                                            "\"",      ">",     "<",
+                                            "x",       "_",     "-",
+                                            "rss+xml", "/",     "\xC3\xA9"};
   std::mt19937 rng(7);
   for (int round = 0; round < 20000; ++round) {
     std::string text;

@@ -1,16 +1,11 @@
-#include "query.h"
+#include "news/query.h"
+
+#include "text/ascii.h"
 
 #include <optional>
 
 namespace vz::news {
 namespace {
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 std::optional<std::string> formDecode(std::string_view text) {
   std::string out;
@@ -23,8 +18,8 @@ std::optional<std::string> formDecode(std::string_view text) {
       out.push_back(c);
     } else {
       if (i + 2 >= text.size()) return std::nullopt;
-      const int high = hexValue(text[i + 1]);
-      const int low = hexValue(text[i + 2]);
+      const int high = ascii::hexValue(text[i + 1]);
+      const int low = ascii::hexValue(text[i + 2]);
       if (high < 0 || low < 0) return std::nullopt;
       out.push_back(static_cast<char>(high * 16 + low));
       i += 2;

@@ -1,4 +1,4 @@
-#include "query.h"
+#include "news/query.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,18 @@ namespace {
 
 TEST(Query, FirstValueOfId) {
   const std::pair<const char*, const char*> cases[] = {
-      {"id=kore", "kore"},       {"", ""},
-      {"x=1", ""},               {"id=kore&id=hm", "kore"},
-      {"a=1&id=h%6D", "hm"},     {"i%64=cat", "cat"},
-      {"id=a+b", "a b"},         {"id", ""},
-      {"id=%zz&id=hm", "hm"},    {"id=kore;x&id=cat", "cat"},
-      {"&&id=emess&", "emess"},  {"ID=kore", ""},
+      {"id=kore", "kore"},
+      {"", ""},
+      {"x=1", ""},
+      {"id=kore&id=hm", "kore"},
+      {"a=1&id=h%6D", "hm"},
+      {"i%64=cat", "cat"},
+      {"id=a+b", "a b"},
+      {"id", ""},
+      {"id=%zz&id=hm", "hm"},
+      {"id=kore;x&id=cat", "cat"},
+      {"&&id=emess&", "emess"},
+      {"ID=kore", ""},
   };
   for (const auto& [query, id] : cases) EXPECT_EQ(firstQueryValue(query, "id"), id) << query;
 }

@@ -1,6 +1,6 @@
-#include "sources.h"
+#include "news/sources.h"
 
-#include "news_origins.h"
+#include "news/news_origins.h"
 
 namespace vz::news {
 

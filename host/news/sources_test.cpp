@@ -1,4 +1,4 @@
-#include "sources.h"
+#include "news/sources.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,9 @@ namespace vz::news {
 namespace {
 
 TEST(Sources, PathsAndOrder) {
-  const SourceTable table = makeSourceTable({"https://k.example", "https://g.example", "https://h.example",
-                                             "https://e.example", "https://c.blog.example"});
+  const SourceTable table =
+      makeSourceTable({"https://k.example", "https://g.example", "https://h.example",
+                       "https://e.example", "https://c.blog.example"});
   const std::pair<const char*, std::vector<std::string>> expected[] = {
       {"kore", {"https://k.example/rss", "https://k.example/flashNews"}},
       {"gizra", {"https://g.example/feed/", "https://g.example/"}},

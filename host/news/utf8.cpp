@@ -1,4 +1,4 @@
-#include "utf8.h"
+#include "news/utf8.h"
 
 namespace vz::news {
 

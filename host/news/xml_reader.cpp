@@ -1,10 +1,12 @@
-#include "xml_reader.h"
+#include "news/xml_reader.h"
+
+#include "text/ascii.h"
 
 #include <array>
 #include <unordered_set>
 #include <vector>
 
-#include "utf8.h"
+#include "news/utf8.h"
 
 namespace vz::news {
 namespace {
@@ -42,10 +44,11 @@ bool isXmlChar(char32_t c) {
 bool isNameStartChar(char32_t c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' ||
          (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
-         (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) ||
-         (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) ||
-         (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
-         (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+         (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) ||
+         (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+         (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
+         (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0xEFFFF);
 }
 
 bool isNameChar(char32_t c) {
@@ -58,15 +61,6 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool isPubidChar(char c) {
   if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
   return std::string_view(" \r\n-'()+,./:=?;!*#@$_%").find(c) != std::string_view::npos;
-}
-
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
 }
 
 bool isEncodingName(std::string_view name) {
@@ -126,7 +120,8 @@ class Reader final {
     char32_t cp;
     const std::size_t length = decodeUtf8(doc_, pos_, &cp);
     if (length == 0) {
-      if (doc_.size() - pos_ < 4 && isTruncatedSequence()) return fail(XmlErrorKind::kUnexpectedEnd, pos_);
+      if (doc_.size() - pos_ < 4 && isTruncatedSequence())
+        return fail(XmlErrorKind::kUnexpectedEnd, pos_);
       return fail(XmlErrorKind::kInvalidUtf8, pos_);
     }
     if (!isXmlChar(cp)) return fail(XmlErrorKind::kInvalidCharacter, pos_);
@@ -270,7 +265,7 @@ class Reader final {
       pos_ += 8;
       if (!equalsSign() || !declarationValue(&value)) return false;
       if (!isEncodingName(value)) return fail(XmlErrorKind::kSyntax, encodingAt);
-      if (!equalsIgnoringAsciiCase(value, "UTF-8")) {
+      if (!ascii::equalsIgnoringCase(value, "UTF-8")) {
         return fail(XmlErrorKind::kUnsupportedEncoding, encodingAt);
       }
       spaced = skipSpace();
@@ -303,7 +298,7 @@ class Reader final {
     if (!readName(&target)) return false;
     // The declaration is only allowed first; every other spelling of the
     // name is reserved.
-    if (equalsIgnoringAsciiCase(target, "xml")) return fail(XmlErrorKind::kSyntax, targetAt);
+    if (ascii::equalsIgnoringCase(target, "xml")) return fail(XmlErrorKind::kSyntax, targetAt);
     if (startsWith("?>")) {
       pos_ += 2;
       return true;
@@ -428,7 +423,8 @@ class Reader final {
     ++pos_;
     while (true) {
       const std::size_t run = pos_;
-      while (!atEnd() && kAttributeClasses[static_cast<unsigned char>(doc_[pos_])] == kPlain) ++pos_;
+      while (!atEnd() && kAttributeClasses[static_cast<unsigned char>(doc_[pos_])] == kPlain)
+        ++pos_;
       value->append(doc_, run, pos_ - run);
       if (atEnd()) return fail(XmlErrorKind::kUnexpectedEnd, pos_);
       const char c = doc_[pos_];
@@ -634,7 +630,8 @@ class Reader final {
       } else if (doctypeAllowed && !seenDoctype && startsWith("<!DOCTYPE")) {
         seenDoctype = true;
         if (!doctype()) return false;
-      } else if (doctypeAllowed && doc_[pos_] == '<' && pos_ + 1 < doc_.size() && doc_[pos_ + 1] != '!') {
+      } else if (doctypeAllowed && doc_[pos_] == '<' && pos_ + 1 < doc_.size() &&
+                 doc_[pos_ + 1] != '!') {
         return true;
       } else {
         const std::size_t rest = doc_.size() - pos_;

@@ -39,10 +39,10 @@ enum class XmlErrorKind {
   kUnsupportedVersion,   // the declaration names a version other than 1.0
   kUndefinedEntity,      // a named entity other than the five predefined ones
   kInvalidUtf8,
-  kInvalidCharacter,     // a character or character reference not allowed in XML
-  kMismatchedTag,        // an end tag that does not close the open element
-  kUnexpectedEnd,        // the document ends before the root element is closed
-  kSyntax,               // any other well-formedness error
+  kInvalidCharacter,  // a character or character reference not allowed in XML
+  kMismatchedTag,     // an end tag that does not close the open element
+  kUnexpectedEnd,     // the document ends before the root element is closed
+  kSyntax,            // any other well-formedness error
 };
 
 struct XmlError {

@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include "expat_events.h"
-#include "xml_reader.h"
+#include "news/expat_events.h"
+#include "news/xml_reader.h"
 
 namespace vz::news {
 namespace {
@@ -30,8 +30,9 @@ std::vector<std::pair<std::string, std::string>> loadDocuments(const fs::path& d
   for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
     if (!entry.is_regular_file()) continue;
     std::ifstream in(entry.path(), std::ios::binary);
-    docs.emplace_back(entry.path().filename().string(),
-                      std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    docs.emplace_back(
+        entry.path().filename().string(),
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
   }
   std::sort(docs.begin(), docs.end());
   return docs;
@@ -58,8 +59,8 @@ std::optional<std::string> knownDifference(std::string_view doc, const Transcrip
     const std::size_t doctype = doc.find("<!DOCTYPE");
     const std::size_t subset = doc.find('[', doctype);
     if (doctype != std::string_view::npos && subset != std::string_view::npos &&
-        expat.errorOffset > subset && doc.substr(subset, expat.errorOffset - subset).find('<') !=
-                                          std::string_view::npos &&
+        expat.errorOffset > subset &&
+        doc.substr(subset, expat.errorOffset - subset).find('<') != std::string_view::npos &&
         doc.find(']', subset) >= expat.errorOffset) {
       return "malformed declaration inside the internal subset";
     }
@@ -79,22 +80,27 @@ void compare(const std::string& label, std::string_view doc, Tally& tally) {
   const Transcript ours = testing::readerTranscript(doc, &kind);
   const Transcript expat = testing::expatTranscript(doc);
   (ours.wellFormed ? tally.accepted : tally.rejected)++;
-  if (ours.wellFormed == expat.wellFormed && (!ours.wellFormed || ours.events == expat.events)) return;
+  if (ours.wellFormed == expat.wellFormed && (!ours.wellFormed || ours.events == expat.events))
+    return;
   if (const std::optional<std::string> why = knownDifference(doc, ours, kind, expat)) {
     tally.named[*why]++;
     return;
   }
-  std::string report = label + ": ours " +
-                       (ours.wellFormed ? "accepts" : "rejects (" + ours.errorText + " at " +
-                                                          std::to_string(ours.errorOffset) + ")") +
-                       ", expat " +
-                       (expat.wellFormed ? "accepts" : "rejects (" + expat.errorText + " at " +
-                                                           std::to_string(expat.errorOffset) + ")");
+  std::string report =
+      label + ": ours " +
+      (ours.wellFormed
+           ? "accepts"
+           : "rejects (" + ours.errorText + " at " + std::to_string(ours.errorOffset) + ")") +
+      ", expat " +
+      (expat.wellFormed
+           ? "accepts"
+           : "rejects (" + expat.errorText + " at " + std::to_string(expat.errorOffset) + ")");
   if (ours.wellFormed && expat.wellFormed) {
     const auto [a, b] = std::mismatch(ours.events.begin(), ours.events.end(), expat.events.begin(),
                                       expat.events.end());
-    report += "; first differing event: ours '" + (a == ours.events.end() ? "<none>" : a->substr(0, 200)) +
-              "' expat '" + (b == expat.events.end() ? "<none>" : b->substr(0, 200)) + "'";
+    report += "; first differing event: ours '" +
+              (a == ours.events.end() ? "<none>" : a->substr(0, 200)) + "' expat '" +
+              (b == expat.events.end() ? "<none>" : b->substr(0, 200)) + "'";
   }
   tally.unexplained.push_back(report);
 }
@@ -127,12 +133,13 @@ void expectAgreement(const Tally& tally) {
     std::cout << "  named difference: " << why << " (" << count << " documents)\n";
   }
   std::cout << "  accepted " << tally.accepted << ", rejected " << tally.rejected << "\n";
-  EXPECT_TRUE(tally.unexplained.empty()) << tally.unexplained.size() << " unexplained differences, first: "
-                                         << tally.unexplained.front();
+  EXPECT_TRUE(tally.unexplained.empty())
+      << tally.unexplained.size()
+      << " unexplained differences, first: " << tally.unexplained.front();
 }
 
-void compareWithMutations(const std::vector<std::pair<std::string, std::string>>& docs, int perDocument,
-                          Tally& tally) {
+void compareWithMutations(const std::vector<std::pair<std::string, std::string>>& docs,
+                          int perDocument, Tally& tally) {
   std::mt19937 rng(20240611);
   for (const auto& [name, doc] : docs) {
     compare(name, doc, tally);

@@ -1,11 +1,11 @@
-#include "xml_reader.h"
+#include "news/xml_reader.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "expat_events.h"
+#include "news/expat_events.h"
 
 namespace vz::news {
 namespace {
@@ -22,19 +22,26 @@ TEST(XmlReader, WellFormednessRules) {
   const WellFormedCase cases[] = {
       {"<r/>", true},
       {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\" standalone='yes' ?><r/>", true},
-      {"<?xml version='1.0' encoding='UTF-8'?>\n<!-- c --><?pi data?><!DOCTYPE r SYSTEM 'r.dtd'><r/>\n", true},
-      {"<!DOCTYPE r PUBLIC '-//A//DTD B//EN' \"http://x/y.dtd\" [<!ENTITY a 'b'> %p; <!-- ]> -->]><r/>", true},
+      {"<?xml version='1.0' encoding='UTF-8'?>\n<!-- c --><?pi data?><!DOCTYPE r SYSTEM "
+       "'r.dtd'><r/>\n",
+       true},
+      {"<!DOCTYPE r PUBLIC '-//A//DTD B//EN' \"http://x/y.dtd\" [<!ENTITY a 'b'> %p; <!-- ]> "
+       "-->]><r/>",
+       true},
       {"<r a='&lt;&#x20AC;&#8364;'>x&amp;y<![CDATA[<&]]></r>", true},
-      {"<?xml version='1.0' encoding='windows-1255'?><r/>", false, XmlErrorKind::kUnsupportedEncoding},
-      {"<?xml version='1.0' encoding='ISO-8859-8'?><r/>", false, XmlErrorKind::kUnsupportedEncoding},
+      {"<?xml version='1.0' encoding='windows-1255'?><r/>", false,
+       XmlErrorKind::kUnsupportedEncoding},
+      {"<?xml version='1.0' encoding='ISO-8859-8'?><r/>", false,
+       XmlErrorKind::kUnsupportedEncoding},
       {"<?xml version='1.1'?><r/>", false, XmlErrorKind::kUnsupportedVersion},
       {"<r>&nbsp;</r>", false, XmlErrorKind::kUndefinedEntity},
       {"<r a='&nbsp;'/>", false, XmlErrorKind::kUndefinedEntity},
       {"<!DOCTYPE r [<!ENTITY a 'b'>]><r>&a;</r>", false, XmlErrorKind::kUndefinedEntity},
-      {"<!DOCTYPE r [<!ENTITY a '&b;'><!ENTITY b '&a;'>]><r>&a;</r>", false, XmlErrorKind::kUndefinedEntity},
+      {"<!DOCTYPE r [<!ENTITY a '&b;'><!ENTITY b '&a;'>]><r>&a;</r>", false,
+       XmlErrorKind::kUndefinedEntity},
       {"<r>\xC3(</r>", false, XmlErrorKind::kInvalidUtf8},
-      {"<r>\xC0\xAF</r>", false, XmlErrorKind::kInvalidUtf8},          // overlong
-      {"<r>\xED\xA0\x80</r>", false, XmlErrorKind::kInvalidUtf8},      // surrogate
+      {"<r>\xC0\xAF</r>", false, XmlErrorKind::kInvalidUtf8},      // overlong
+      {"<r>\xED\xA0\x80</r>", false, XmlErrorKind::kInvalidUtf8},  // surrogate
       {"<r>\x01</r>", false, XmlErrorKind::kInvalidCharacter},
       {std::string("<r>\0</r>", 8), false, XmlErrorKind::kInvalidCharacter},
       {"<r>\xEF\xBF\xBE</r>", false, XmlErrorKind::kInvalidCharacter},  // U+FFFE
@@ -75,11 +82,12 @@ TEST(XmlReader, WellFormednessRules) {
 TEST(XmlReader, CharacterDataAndAttributes) {
   XmlErrorKind kind;
   const testing::Transcript t = readerTranscript(
-      "<r a='x\r\ny\tz&#10;&quot;'>one\r\ntwo\rthree &lt;<![CDATA[ <b>&amp;\r\n]]><!-- no --><c>in</c>end</r>",
+      "<r a='x\r\ny\tz&#10;&quot;'>one\r\ntwo\rthree &lt;<![CDATA[ <b>&amp;\r\n]]><!-- no "
+      "--><c>in</c>end</r>",
       &kind);
   ASSERT_TRUE(t.wellFormed);
-  const std::vector<std::string> expected = {"<r a=[x y z\n\"]", "Tone\ntwo\nthree < <b>&amp;\n", "<c", "Tin",
-                                             "/c", "Tend", "/r"};
+  const std::vector<std::string> expected = {
+      "<r a=[x y z\n\"]", "Tone\ntwo\nthree < <b>&amp;\n", "<c", "Tin", "/c", "Tend", "/r"};
   EXPECT_EQ(t.events, expected);
 }
 

@@ -29,7 +29,8 @@ class NewsEndToEnd : public ::testing::Test {
   void SetUp() override { origin_->markLog(); }
 
   // Answers a call for a source whose own addresses are `addresses`.
-  static Answer ask(const std::vector<std::string>& addresses, milliseconds timeout = milliseconds(10000)) {
+  static Answer ask(const std::vector<std::string>& addresses,
+                    milliseconds timeout = milliseconds(10000)) {
     const SourceTable table = {{"t", addresses}};
     CurlFetcher fetcher(timeout, origin_->caFile());
     return answerFeed("id=t", table, fetcher);
@@ -42,7 +43,8 @@ class NewsEndToEnd : public ::testing::Test {
   }
 
   static std::string titled(const std::string& title) {
-    return "[{\"text\":\"" + title + "\",\"body\":\"from " + title + "\",\"stamp\":\"\",\"video\":\"\"}]\n";
+    return "[{\"text\":\"" + title + "\",\"body\":\"from " + title +
+           "\",\"stamp\":\"\",\"video\":\"\"}]\n";
   }
 
   static Origin* origin_;
@@ -61,12 +63,13 @@ TEST_F(NewsEndToEnd, AnnouncedFeedsAreTriedThirdAndFourthInPageOrder) {
   const Answer answer =
       ask({origin_->https("/page?f=/untitled&f=/feed/fourth"), origin_->https("/status/500")});
   EXPECT_EQ(answer.body, titled("fourth"));
-  EXPECT_EQ(targets(), (std::vector<std::string>{"/page?f=/untitled&f=/feed/fourth", "/status/500", "/untitled",
-                                                 "/feed/fourth"}));
+  EXPECT_EQ(targets(), (std::vector<std::string>{"/page?f=/untitled&f=/feed/fourth", "/status/500",
+                                                 "/untitled", "/feed/fourth"}));
 }
 
 TEST_F(NewsEndToEnd, NoMoreThanFiveAttempts) {
-  const Answer answer = ask({origin_->https("/page?f=/untitled&f=/untitled&f=/untitled&f=/untitled&f=/feed/sixth")});
+  const Answer answer =
+      ask({origin_->https("/page?f=/untitled&f=/untitled&f=/untitled&f=/untitled&f=/feed/sixth")});
   EXPECT_EQ(answer.status, 502u);
   EXPECT_EQ(answer.body, "{\"error\":\"feed unavailable\"}\n");
   EXPECT_EQ(targets().size(), 5u);
@@ -123,12 +126,14 @@ TEST_F(NewsEndToEnd, GzipBombIsCutAtTheBodyLimit) {
   ASSERT_TRUE(fetcher.fetch(origin_->https("/bomb"), &result));
   EXPECT_EQ(result.status, 200);
   EXPECT_EQ(result.body.size(), kBodyLimit);
-  EXPECT_EQ(ask({origin_->https("/bomb"), origin_->https("/feed/after-bomb")}).body, titled("after-bomb"));
+  EXPECT_EQ(ask({origin_->https("/bomb"), origin_->https("/feed/after-bomb")}).body,
+            titled("after-bomb"));
 }
 
 TEST_F(NewsEndToEnd, HostileBodiesGiveNoItemsAndTheNextAddressIsTried) {
   for (const char* kind : {"nested", "angles", "attribute", "utf8", "entities"}) {
-    const Answer answer = ask({origin_->https(std::string("/hostile/") + kind), origin_->https("/feed/calm")});
+    const Answer answer =
+        ask({origin_->https(std::string("/hostile/") + kind), origin_->https("/feed/calm")});
     EXPECT_EQ(answer.body, titled("calm")) << kind;
   }
 }
@@ -146,8 +151,10 @@ TEST_F(NewsEndToEnd, LongBodiesAreCutAtExactlyFourMebibytes) {
 
 TEST_F(NewsEndToEnd, DiscoveredFeedsOnOtherHostsOrOverHttpAreSkippedAndRepeatsKept) {
   const std::string otherHost = origin_->https("/feed/other", "127.0.0.1");
-  const std::string overHttp = "http://localhost:" + std::to_string(origin_->httpPort()) + "/feed/plain";
-  const Answer answer = ask({origin_->https("/page?f=" + otherHost + "&f=" + overHttp + "&f=/untitled&f=/untitled")});
+  const std::string overHttp =
+      "http://localhost:" + std::to_string(origin_->httpPort()) + "/feed/plain";
+  const Answer answer =
+      ask({origin_->https("/page?f=" + otherHost + "&f=" + overHttp + "&f=/untitled&f=/untitled")});
   EXPECT_EQ(answer.status, 502u);
   const std::vector<std::string> seen = targets();
   ASSERT_EQ(seen.size(), 3u);
@@ -160,7 +167,8 @@ TEST_F(NewsEndToEnd, DiscoveryFollowsTheFinalAddressAfterRedirects) {
   EXPECT_EQ(ask({origin_->https("/to?u=" + www)}).body, titled("www"));
   const std::vector<SeenRequest> seen = origin_->requestsSinceMark();
   ASSERT_EQ(seen.size(), 3u);
-  EXPECT_EQ(seen[2].host, "www.localhost:" + origin_->https("").substr(origin_->https("").rfind(':') + 1));
+  EXPECT_EQ(seen[2].host,
+            "www.localhost:" + origin_->https("").substr(origin_->https("").rfind(':') + 1));
 }
 
 TEST_F(NewsEndToEnd, SilentServersEndTheirAttemptsAtTheTimeOut) {

@@ -67,12 +67,14 @@ Origin::Origin() {
   posix_spawn_file_actions_addclose(&actions, out[0]);
   const std::string cert = dir_ + "/server.pem";
   const std::string key = dir_ + "/server.key";
-  std::vector<std::string> args = {NEWS_PYTHON, NEWS_TEST_DIR "/origin_server.py", "--cert", cert, "--key", key,
-                                   "--log", logFile_};
+  std::vector<std::string> args = {
+      NEWS_PYTHON, NEWS_TEST_DIR "/origin_server.py", "--cert", cert, "--key", key, "--log",
+      logFile_};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) die("cannot start python");
+  if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+    die("cannot start python");
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   // Allow for a busy machine.

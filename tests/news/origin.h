@@ -2,8 +2,8 @@
 // process, with its certificate authority and its request log.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 namespace vz::news::testing {

@@ -43,8 +43,8 @@ std::string reasonForNoItems(std::string_view body) {
     return "the body is not a well-formed UTF-8 XML 1.0 document: " +
            std::string(vz::news::describe(error.kind)) + " at byte " + std::to_string(error.offset);
   }
-  return "the document decoded to " + std::to_string(doc->Items.size()) + " channel items and " +
-         std::to_string(doc->Entries.size()) + " entries, none with a title";
+  return "the document decoded to " + std::to_string(doc->items.size()) + " channel items and " +
+         std::to_string(doc->entries.size()) + " entries, none with a title";
 }
 
 }  // namespace
@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (body.size() > vz::news::kBodyLimit) {
-    std::cerr << "feedcheck: body cut at " << vz::news::kBodyLimit << " bytes, as the endpoint does\n";
+    std::cerr << "feedcheck: body cut at " << vz::news::kBodyLimit
+              << " bytes, as the endpoint does\n";
     body.resize(vz::news::kBodyLimit);
   }
   const std::vector<vz::news::Item> items = vz::news::decodeFeed(body);

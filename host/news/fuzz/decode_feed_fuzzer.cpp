@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_check.h"
 #include "news/decode_feed.h"
+#include "news/fuzz_check.h"
 #include "news/items_json.h"
 #include "news/xml_reader.h"
 
@@ -16,9 +16,11 @@ using vz::news::fuzz::check;
 
 class BalanceChecker final : public vz::news::XmlHandler {
  public:
-  void startElement(std::string_view name, std::span<const vz::news::XmlAttribute> attributes) override {
+  void startElement(std::string_view name,
+                    std::span<const vz::news::XmlAttribute> attributes) override {
     check(!name.empty(), "empty element name");
-    for (const auto& a : attributes) check(vz::news::fuzz::isValidUtf8(a.value), "attribute not UTF-8");
+    for (const auto& a : attributes)
+      check(vz::news::fuzz::isValidUtf8(a.value), "attribute not UTF-8");
     open_.push_back(std::string(name));
   }
   void endElement(std::string_view name) override {
@@ -41,7 +43,8 @@ class BalanceChecker final : public vz::news::XmlHandler {
 // zeros). Literal line ends are normalised to LF, so only these may put a CR into text.
 std::size_t carriageReturnReferences(std::string_view body) {
   std::size_t count = 0;
-  for (std::size_t at = body.find("&#"); at != std::string_view::npos; at = body.find("&#", at + 2)) {
+  for (std::size_t at = body.find("&#"); at != std::string_view::npos;
+       at = body.find("&#", at + 2)) {
     std::size_t pos = at + 2;
     const bool hex = pos < body.size() && body[pos] == 'x';
     if (hex) ++pos;
@@ -50,9 +53,12 @@ std::size_t carriageReturnReferences(std::string_view body) {
     for (; pos < body.size() && value <= 0x10FFFF; ++pos) {
       const char c = body[pos];
       int digit = -1;
-      if (c >= '0' && c <= '9') digit = c - '0';
-      else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-      else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+      if (c >= '0' && c <= '9')
+        digit = c - '0';
+      else if (hex && c >= 'a' && c <= 'f')
+        digit = c - 'a' + 10;
+      else if (hex && c >= 'A' && c <= 'F')
+        digit = c - 'A' + 10;
       if (digit < 0) break;
       value = value * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
     }
@@ -76,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::vector<vz::news::Item> items = vz::news::decodeFeed(body);
   check(items.size() <= vz::news::kMaxItems, "more than 60 items");
-  for (const vz::news::Item& item : items) check(!item.Title.empty(), "untitled item kept");
+  for (const vz::news::Item& item : items) check(!item.title.empty(), "untitled item kept");
   const std::string json = vz::news::itemsJson(items);
   check(vz::news::fuzz::isValidUtf8(json), "JSON not UTF-8");
   check(json.find('\n') == json.size() - 1, "JSON not one line");

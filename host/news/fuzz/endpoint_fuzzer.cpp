@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_check.h"
 #include "news/endpoint.h"
+#include "news/fuzz_check.h"
 
 namespace {
 
@@ -40,8 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (nul == std::string_view::npos) break;
     input.remove_prefix(nul + 1);
   }
-  static const vz::news::SourceTable sources = vz::news::makeSourceTable(
-      {"https://k.example", "https://g.example", "https://h.example", "https://e.example", "https://c.example"});
+  static const vz::news::SourceTable sources =
+      vz::news::makeSourceTable({"https://k.example", "https://g.example", "https://h.example",
+                                 "https://e.example", "https://c.example"});
   FuzzedSite site({parts.begin() + 1, parts.end()});
   const vz::news::Answer answer = vz::news::answerFeed(parts[0], sources, site);
   check(site.requests <= vz::news::kMaxAttempts, "more than five attempts");
