@@ -3,8 +3,8 @@
 #   cmake -DMANIFEST=<file> -P assemble_page.cmake
 #
 # The manifest (written at configure time) sets TEMPLATE (HTML holding the /*@STYLES@*/ and
-# /*@SCRIPTS@*/ markers), OUT, STYLES and SCRIPTS (file lists in order) and, for the main
-# document only, IDENTITY (the signing identity JSON file, or empty for none).
+# /*@SCRIPTS@*/ markers), OUT, STYLES and SCRIPTS (file lists in order; for the main document
+# the one bundled script).
 #
 # The sources are inlined into the document's one <style> and one <script>, so a source that
 # contains the closing tag of its element would cut the document: such a source fails the build.
@@ -41,28 +41,10 @@ foreach(path IN LISTS STYLES)
 endforeach()
 
 set(scripts "")
-set(first_script TRUE)
 foreach(path IN LISTS SCRIPTS)
   read_source("${path}" text)
   check_no_closing_tag("${text}" script "${path}")
   string(APPEND scripts "${text}\n")
-  # The signing identity follows the settings, ahead of every subsystem.
-  if(first_script AND DEFINED IDENTITY)
-    if(IDENTITY STREQUAL "" OR NOT EXISTS "${IDENTITY}")
-      string(APPEND scripts "const APK_C = null;\n")
-    else()
-      read_source("${IDENTITY}" identity)
-      string(STRIP "${identity}" identity)
-      # A file that is not one JSON object would break the whole page script, not just signing.
-      string(JSON identity_type ERROR_VARIABLE identity_error TYPE "${identity}")
-      if(identity_error OR NOT identity_type STREQUAL "OBJECT")
-        message(FATAL_ERROR "${IDENTITY} is not a JSON object: ${identity_error}")
-      endif()
-      string(REPLACE "</" "<\\/" identity "${identity}")
-      string(APPEND scripts "const APK_C = ${identity};\n")
-    endif()
-  endif()
-  set(first_script FALSE)
 endforeach()
 
 string(REPLACE "/*@STYLES@*/" "${styles}" document "${document}")

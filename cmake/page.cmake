@@ -5,42 +5,51 @@ set(WEB ${CMAKE_SOURCE_DIR}/web)
 set(ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
 file(MAKE_DIRECTORY ${ASSET_DIR} ${CMAKE_BINARY_DIR}/generated)
 
-# Page sources by subsystem; CONFIGURE_DEPENDS re-runs the glob when files come or go.
-file(GLOB page_styles CONFIGURE_DEPENDS ${WEB}/*/*.css)
-file(GLOB page_scripts CONFIGURE_DEPENDS ${WEB}/*/*.js)
-list(FILTER page_styles EXCLUDE REGEX "/web/channel/")
-list(FILTER page_scripts EXCLUDE REGEX "/web/channel/")
-# The shell's styles come first so that every subsystem can build on them.
-set(shell_styles ${page_styles})
-list(FILTER shell_styles INCLUDE REGEX "/web/shell/")
-list(FILTER page_styles EXCLUDE REGEX "/web/shell/")
-set(page_styles ${shell_styles} ${page_styles})
-set(page_scripts ${WEB}/settings.js ${page_scripts} ${WEB}/start.js)
+# The page's stylesheets in cascade order: the shell's first, so every subsystem builds on them.
+# This list is the one place that orders them.
+set(page_styles
+  shell/call.css shell/chat.css shell/composer.css shell/dialogs.css shell/home.css
+  shell/layout.css shell/panels.css shell/theme.css
+  chat/chat.css home/home.css render/render.css store/store.css)
+list(TRANSFORM page_styles PREPEND ${WEB}/)
 file(GLOB channel_styles CONFIGURE_DEPENDS ${WEB}/channel/*.css)
 file(GLOB channel_scripts CONFIGURE_DEPENDS ${WEB}/channel/*.js)
+
+# The page's modules, bundled from web/main.js by esbuild into one script; the glob only tells
+# the build when to bundle again (the imports decide what goes in and in which order).
+find_program(ESBUILD esbuild REQUIRED)
+file(GLOB_RECURSE page_modules CONFIGURE_DEPENDS ${WEB}/*.js)
+list(FILTER page_modules EXCLUDE REGEX "/web/channel/")
+set(page_bundle ${CMAKE_BINARY_DIR}/page/index.js)
+set(identity_dep "")
+if(EXISTS "${VEZIZOV_APK_IDENTITY}")
+  set(identity_dep "${VEZIZOV_APK_IDENTITY}")
+endif()
+add_custom_command(
+  OUTPUT ${page_bundle} ${CMAKE_BINARY_DIR}/page/index.meta.json
+  COMMAND ${CMAKE_COMMAND} -DESBUILD=${ESBUILD} -DENTRY=${WEB}/main.js -DOUT=${page_bundle}
+          -DMETAFILE=${CMAKE_BINARY_DIR}/page/index.meta.json
+          -DIDENTITY=${VEZIZOV_APK_IDENTITY} -P ${CMAKE_SOURCE_DIR}/cmake/bundle_page.cmake
+  DEPENDS ${page_modules} ${identity_dep} ${CMAKE_SOURCE_DIR}/cmake/bundle_page.cmake
+          ${CMAKE_SOURCE_DIR}/cmake/check_page_layers.cmake
+  COMMENT "Bundling the page's modules"
+  VERBATIM)
 
 function(page_document name template styles scripts)
   set(manifest ${CMAKE_BINARY_DIR}/page/${name}.manifest.cmake)
   set(content "set(TEMPLATE \"${template}\")\nset(OUT \"${ASSET_DIR}/${name}\")\n")
   string(APPEND content "set(STYLES \"${styles}\")\nset(SCRIPTS \"${scripts}\")\n")
-  if(ARGC GREATER 4)
-    string(APPEND content "set(IDENTITY \"${ARGV4}\")\n")
-  endif()
   file(CONFIGURE OUTPUT ${manifest} CONTENT "${content}" @ONLY)
-  set(identity_dep "")
-  if(ARGC GREATER 4 AND EXISTS "${ARGV4}")
-    set(identity_dep "${ARGV4}")
-  endif()
   add_custom_command(
     OUTPUT ${ASSET_DIR}/${name}
     COMMAND ${CMAKE_COMMAND} -DMANIFEST=${manifest} -P ${CMAKE_SOURCE_DIR}/cmake/assemble_page.cmake
-    DEPENDS ${template} ${styles} ${scripts} ${identity_dep} ${manifest}
+    DEPENDS ${template} ${styles} ${scripts} ${manifest}
             ${CMAKE_SOURCE_DIR}/cmake/assemble_page.cmake
     COMMENT "Assembling ${name}"
     VERBATIM)
 endfunction()
 
-page_document(index.html ${WEB}/index.html "${page_styles}" "${page_scripts}" "${VEZIZOV_APK_IDENTITY}")
+page_document(index.html ${WEB}/index.html "${page_styles}" "${page_bundle}")
 page_document(news.html ${WEB}/channel/news.html "${channel_styles}" "${channel_scripts}")
 
 set(asset_files ${ASSET_DIR}/index.html ${ASSET_DIR}/news.html)

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 run_pkgs=(build-essential cmake pkg-config libboost1.81-dev libcurl4-openssl-dev zlib1g-dev
-          openssl ca-certificates python3)
+          openssl ca-certificates python3 esbuild)
 test_pkgs=(chromium clang-format-14 libexpat1-dev libre2-dev libgtest-dev libgmock-dev
            libbenchmark-dev clang-14 libclang-rt-14-dev curl nginx wrk hyperfine
            python3-feedparser apksigner aapt dexdump libsmali-java default-jre-headless unzip

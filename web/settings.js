@@ -2,7 +2,7 @@
 // here, each area in its own commented block with its default. Addresses whose real value this
 // build does not know are placeholders under the reserved `.example` domain; replace them here.
 
-const SETTINGS = {
+export const SETTINGS = {
   /* ---------- shell ---------- */
 
   // The link of the credit line at the foot of the home screen.

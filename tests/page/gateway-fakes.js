@@ -77,11 +77,12 @@ const ANSWER = {
   grok: (text) => ({ json: { choices: [{ message: { role: 'assistant', content: text } }] } }),
 };
 
-// Runs ask in the page; resolves to { text } or { error, status } (status absent when none).
+// Runs a turn in the page as the chat does (the gateway's ask, a switched model kept); resolves
+// to { text } or { error, status } (status absent when none).
 async function callAsk(page, bot, key, model, history, options) {
   return page.evaluate(async ([b, k, m, h, o]) => {
     try {
-      return { text: await ask(b, k, m, h, o) };
+      return { text: await askBot(b, k, m, h, o) };
     } catch (e) {
       const out = { error: String(e && e.message) };
       if (e && e.status !== undefined) out.status = e.status;

@@ -15,11 +15,15 @@ const CONVERSATION = [
   { r: 'user', text: 'מה נשמע?', t: 3, att: null },
 ];
 
-// Records the gateway's notes instead of drawing them.
+// Shows the empty chat screen so that notes are drawn there; window.seenNotes reads their texts.
 async function spyNotes(page) {
   await page.evaluate(() => {
-    window.seenNotes = [];
-    window.note = (text) => window.seenNotes.push(text);
+    show('chat');
+    $('msgs').replaceChildren();
+    Object.defineProperty(window, 'seenNotes', {
+      get: () => Array.from(document.querySelectorAll('#msgs > .chip'), (c) => c.textContent),
+      configurable: true,
+    });
   });
 }
 
@@ -548,7 +552,7 @@ test.describe('service answers that are broken, huge, empty or slow', () => {
     for (const bot of ['gemini', 'claude', 'gpt']) await fakeService(page, bot, always(ANSWER[bot](big)));
     for (const bot of ['gemini', 'claude', 'gpt']) {
       const r = await page.evaluate(async ([b, k]) => {
-        const t = await ask(b, k, 'm', [{ r: 'user', text: 'q', t: 1 }], {});
+        const { text: t } = await ask(b, k, 'm', [{ r: 'user', text: 'q', t: 1 }], {});
         return [t.length, t.slice(-3)];
       }, [bot, KEY]);
       expect(r, bot).toEqual([big.length, 'סוף']);
@@ -562,8 +566,8 @@ test.describe('service answers that are broken, huge, empty or slow', () => {
       const seen = [];
       const q = [{ r: 'user', text: 'q', t: 1 }];
       await Promise.all([
-        ask('claude', k, 'c', q, {}).then((t) => seen.push(t)),
-        ask('gpt', k, 'g', q, {}).then((t) => seen.push(t)),
+        ask('claude', k, 'c', q, {}).then((r) => seen.push(r.text)),
+        ask('gpt', k, 'g', q, {}).then((r) => seen.push(r.text)),
       ]);
       return seen;
     }, KEY);

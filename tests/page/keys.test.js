@@ -96,7 +96,7 @@ test('each key reaches only its own service, in its own place', async ({ page })
   for (const bot of BOTS) {
     const r = await page.evaluate(async (b) => {
       const stored = store.get('k_' + b, '');
-      const text = await ask(b, stored, 'm', [{ r: 'user', text: 'q', t: 1 }], {});
+      const { text } = await ask(b, stored, 'm', [{ r: 'user', text: 'q', t: 1 }], {});
       const listed = await listModels(b, stored);
       return [text, listed];
     }, bot);
@@ -125,7 +125,7 @@ test('a plain key stored by an older version keeps working and is sealed on firs
   const calls = await fakeService(page, 'claude', always(ANSWER.claude('ok')));
   await page.evaluate((k) => localStorage.setItem('k_claude', JSON.stringify(k)), PLAIN.claude);
   expect(await page.evaluate(() => hasKey('claude'))).toBe(true);
-  const r = await page.evaluate(async () => ask('claude', store.get('k_claude', ''), 'c', [{ r: 'user', text: 'q', t: 1 }], {}));
+  const r = await page.evaluate(async () => (await ask('claude', store.get('k_claude', ''), 'c', [{ r: 'user', text: 'q', t: 1 }], {})).text);
   expect(r).toBe('ok');
   expect(calls[0].headers['x-api-key']).toBe(PLAIN.claude);
   const stored = await page.evaluate(() => store.get('k_claude', ''));

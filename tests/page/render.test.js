@@ -22,7 +22,7 @@ async function openBotChat(page, k = 'gpt') {
 async function renderMessage(page, m) {
   return page.evaluate((msg) => {
     bubble(msg);
-    scroll();
+    scrollToEnd();
     return document.querySelectorAll('#msgs .m').length - 1;
   }, m);
 }

@@ -2,6 +2,8 @@
    XML form (string pool, resource map, namespace and element chunks) for the one fixed manifest
    of every built package; only the package name and the label vary. */
 
+import { apkCat } from './bytes.js';
+
 // Attribute names with their framework resource ids; also the first nine pool entries and
 // the resource map, in this order.
 const APK_ATTR_IDS = [
@@ -120,7 +122,7 @@ function apkEndChunk(name, pool) {
 }
 
 // The compiled manifest for package name `pkg` and application label `label`.
-function apkAxml(pkg, label) {
+export function apkAxml(pkg, label) {
   const pool = apkPool();
   for (const [name] of APK_ATTR_IDS) pool.intern(name);
   const nsIndex = pool.intern(APK_NS);

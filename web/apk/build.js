@@ -1,7 +1,15 @@
 /* Package builder, assembly: buildApk turns one HTML page into a signed Android package (v1 JAR
    signature with SHA-256 digests) as bytes. The same HTML and title always give the same bytes. */
 
-const APK_enc = new TextEncoder();
+import { apkAxml } from './axml.js';
+import { apkB64e } from './bytes.js';
+import { apkPkcs7 } from './der.js';
+import { apkCheckSignature, apkIdentity } from './identity.js';
+import { apkRsaSign } from './rsa.js';
+import { apkSha256 } from './sha256.js';
+import { apkZip } from './zip.js';
+
+export const APK_enc = new TextEncoder();
 const APK_DEFAULT_TITLE = 'אפליקציה';
 const APK_LABEL_UNITS = 30;
 const APK_VIEWPORT = '<meta name="viewport" content="width=device-width,initial-scale=1">';
@@ -39,7 +47,7 @@ function apkAddViewport(html) {
   return html.slice(0, close + 1) + APK_VIEWPORT + html.slice(close + 1);
 }
 
-function apkHex(bytes) {
+export function apkHex(bytes) {
   return Array.from(bytes, (v) => v.toString(16).padStart(2, '0')).join('');
 }
 
@@ -65,7 +73,7 @@ function apkCertSf(mf, files, sections) {
 }
 
 // The signed package for `html`, labelled with `title` (the default title when empty).
-function buildApk(html, title) {
+export function buildApk(html, title) {
   const id = apkIdentity();
   const label = apkLabel(title);
   const files = [

@@ -2,7 +2,7 @@
    Every byte array of the builder is a Uint8Array. */
 
 // Decodes standard base64 (padding accepted); text that is not base64 makes atob throw.
-function apkB64d(text) {
+export function apkB64d(text) {
   const bin = atob(text);
   const out = new Uint8Array(bin.length);
   for (let i = 0; i < bin.length; i++) out[i] = bin.charCodeAt(i);
@@ -11,7 +11,7 @@ function apkB64d(text) {
 
 // Encodes standard base64 with padding. The bytes become character codes in slices of 32,768,
 // so no single fromCharCode call gets an argument list large enough to overflow the stack.
-function apkB64e(bytes) {
+export function apkB64e(bytes) {
   const parts = [];
   for (let i = 0; i < bytes.length; i += 0x8000) {
     parts.push(String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000)));
@@ -20,7 +20,7 @@ function apkB64e(bytes) {
 }
 
 // One new array holding the arguments in order.
-function apkCat(...arrays) {
+export function apkCat(...arrays) {
   let size = 0;
   for (const a of arrays) size += a.length;
   const out = new Uint8Array(size);

@@ -1,8 +1,10 @@
 /* Package builder, DER: apkDl (lengths), apkDer (elements), apkOid (object identifiers) and
    apkPkcs7, the PKCS #7 SignedData block stored as META-INF/CERT.RSA. */
 
+import { apkB64d, apkCat } from './bytes.js';
+
 // Definite length octets: short form below 128, else 0x80 | count and the minimal big-endian bytes.
-function apkDl(n) {
+export function apkDl(n) {
   if (n < 128) return Uint8Array.of(n);
   const bytes = [];
   for (let v = n; v > 0; v = Math.floor(v / 256)) bytes.unshift(v % 256);
@@ -10,13 +12,13 @@ function apkDl(n) {
 }
 
 // One element: tag, length, the bodies joined.
-function apkDer(tag, ...bodies) {
+export function apkDer(tag, ...bodies) {
   const body = apkCat(...bodies);
   return apkCat(Uint8Array.of(tag), apkDl(body.length), body);
 }
 
 // A complete OBJECT IDENTIFIER element from dotted decimal text.
-function apkOid(text) {
+export function apkOid(text) {
   const arcs = text.split('.').map(Number);
   const content = [40 * arcs[0] + arcs[1]];
   for (const arc of arcs.slice(2)) {
@@ -34,7 +36,7 @@ function apkAlg(oid) {
 
 // ContentInfo { signedData, [0] SignedData } for a detached signature by the configured
 // certificate, one signer, no authenticated attributes.
-function apkPkcs7(sig) {
+export function apkPkcs7(sig) {
   const sha256 = apkAlg('2.16.840.1.101.3.4.2.1');
   const version = Uint8Array.of(0x02, 0x01, 0x01);
   const signerInfo = apkDer(0x30,

@@ -3,6 +3,9 @@
    malformed identity fails the build with a message instead of yielding a package that a
    device rejects. */
 
+import { apkB64d } from './bytes.js';
+import { apkBytesToBig, apkEmsa, apkMp } from './rsa.js';
+
 const APK_HEX_FIELDS = ['p', 'q', 'dp', 'dq', 'qinv'];
 const APK_B64_FIELDS = ['cert', 'issuer', 'serial', 'dex'];
 
@@ -63,7 +66,7 @@ function apkSameBytes(a, b) {
 
 // The checked identity: its decoded byte fields, the key parts as big integers, and the
 // certificate's modulus and exponent. Throws with a message naming the first fault found.
-function apkIdentity() {
+export function apkIdentity() {
   if (typeof APK_C !== 'object' || APK_C === null) throw new Error('לא הוגדרה זהות חתימה לבניית APK');
   const id = {};
   for (const f of APK_B64_FIELDS) {
@@ -93,7 +96,7 @@ function apkIdentity() {
 
 // Throws unless `sig` is the signature of `hash` under the certificate's public key; a key whose
 // CRT parts do not belong together, or a faulty computation, never leaves the page.
-function apkCheckSignature(sig, hash, id) {
+export function apkCheckSignature(sig, hash, id) {
   if (apkMp(apkBytesToBig(sig), id.e, id.n) !== apkBytesToBig(apkEmsa(hash))) {
     throw new Error('החתימה אינה מתאמתת מול התעודה שבזהות החתימה');
   }

@@ -7,7 +7,7 @@ const APK_DIGEST_INFO = Uint8Array.of(
   0x05, 0x00, 0x04, 0x20);
 
 // b^e mod m, right-to-left square-and-multiply.
-function apkMp(b, e, m) {
+export function apkMp(b, e, m) {
   let r = 1n;
   b %= m;
   while (e > 0n) {
@@ -18,7 +18,7 @@ function apkMp(b, e, m) {
   return r;
 }
 
-function apkBytesToBig(bytes) {
+export function apkBytesToBig(bytes) {
   let hex = '';
   for (const v of bytes) hex += v.toString(16).padStart(2, '0');
   return BigInt('0x' + (hex || '0'));
@@ -33,7 +33,7 @@ function apkBigToBytes(n, size) {
 }
 
 // The 256-byte encoded message: 00 01, 202 bytes FF, 00, DigestInfo prefix, hash.
-function apkEmsa(hash) {
+export function apkEmsa(hash) {
   const em = new Uint8Array(256);
   em[1] = 0x01;
   em.fill(0xff, 2, 256 - 51 - 1);
@@ -44,7 +44,7 @@ function apkEmsa(hash) {
 
 // The signature of a SHA-256 digest with the configured key: two half-size exponentiations
 // joined by Garner's formula.
-function apkRsaSign(hash) {
+export function apkRsaSign(hash) {
   const [p, q, dp, dq, qinv] = ['p', 'q', 'dp', 'dq', 'qinv'].map((f) => BigInt('0x' + APK_C[f]));
   const m = apkBytesToBig(apkEmsa(hash));
   const m1 = apkMp(m % p, dp, p);

@@ -15,8 +15,8 @@ function apkFrac32(x) {
   return Math.floor((x - Math.floor(x)) * 4294967296) >>> 0;
 }
 
-const APK_K = Uint32Array.from(apkPrimes(64), (p) => apkFrac32(Math.cbrt(p)));
-const APK_H0 = Uint32Array.from(apkPrimes(8), (p) => apkFrac32(Math.sqrt(p)));
+export const APK_K = Uint32Array.from(apkPrimes(64), (p) => apkFrac32(Math.cbrt(p)));
+export const APK_H0 = Uint32Array.from(apkPrimes(8), (p) => apkFrac32(Math.sqrt(p)));
 
 // The message padded into one zeroed buffer: the bytes, 0x80, zeros, and the length in bits as
 // a 64-bit big-endian number in the last 8 bytes.
@@ -36,7 +36,7 @@ function apkShaPad(data) {
 // The 32-byte digest of the bytes. The words are kept as signed 32-bit integers (| 0), which
 // the engine handles without boxing; the bits are those of the unsigned arithmetic mod 2^32.
 // Ch and Maj use their equivalent forms g ^ (e & (f ^ g)) and (a & b) | (c & (a | b)).
-function apkSha256(data) {
+export function apkSha256(data) {
   const buf = apkShaPad(data);
   const words = new DataView(buf.buffer);
   const k = new Int32Array(APK_K);

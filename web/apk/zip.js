@@ -1,6 +1,8 @@
 /* Package builder, archive: apkCrc (CRC-32 with its table APK_CRC) and apkZip, a ZIP of stored
    entries with fixed dates, so the same entries always give the same bytes. */
 
+import { APK_enc } from './build.js';
+
 // Reflected CRC-32 table of polynomial 0xEDB88320 (ZIP, IEEE 802.3).
 function apkCrcTable() {
   const table = new Uint32Array(256);
@@ -12,10 +14,10 @@ function apkCrcTable() {
   return table;
 }
 
-const APK_CRC = apkCrcTable();
+export const APK_CRC = apkCrcTable();
 
 // The table is read through a signed view: entries above 2^31 stay small integers in the loop.
-function apkCrc(bytes) {
+export function apkCrc(bytes) {
   const table = new Int32Array(APK_CRC.buffer);
   let c = -1;
   for (let i = 0; i < bytes.length; i++) c = table[(c ^ bytes[i]) & 0xff] ^ (c >>> 8);
@@ -29,7 +31,7 @@ const APK_ZIP_UTF8 = 0x0800;
 
 // The archive of entries { name, data }, in list order: each local header with its data, then
 // the central directory, then the end record. No compression, extra fields or comments.
-function apkZip(entries) {
+export function apkZip(entries) {
   const items = entries.map((e) => ({ name: APK_enc.encode(e.name), data: e.data, crc: apkCrc(e.data) }));
   const localSize = items.reduce((n, it) => n + 30 + it.name.length + it.data.length, 0);
   const centralSize = items.reduce((n, it) => n + 46 + it.name.length, 0);

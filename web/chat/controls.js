@@ -1,20 +1,31 @@
 /* The other controls of the chat screen: back, the chat menu, clear chat, the Enter key and
    drafts; wireChat attaches their handlers. */
 
+import { growInput, onAttach } from '../composer/index.js';
+import { openModels } from '../models/index.js';
+import { onApkButton } from '../render/index.js';
+import { $, cur, refreshList, show } from '../shell/index.js';
+import { hist, store } from '../store/index.js';
+import { apkClick } from './apk-button.js';
+import { showKey } from './keycard.js';
+import { idle, setSub, toggleApk, toggleDeep } from './modes.js';
+import { showChat, showsMessages } from './open.js';
+import { send, sendClick, updBtn } from './send.js';
+import { isBotChat, stopRun } from './state.js';
+import { showCommKeys } from '../unbuilt.js';
+
 // Above this window width the Enter key sends; below it adds a line, as on a phone.
 const ENTER_SENDS_ABOVE = 700;
 
-function back() {
-  runId++;
-  running = false;
-  renderList();
+export function back() {
+  stopRun();
+  refreshList();
   show('home');
 }
 
 function clearChat() {
   if (cur === null) return;
-  runId++;
-  running = false;
+  stopRun();
   hist[cur] = [];
   store.set('h_' + cur, []);
   if (showsMessages()) showChat();
@@ -28,14 +39,14 @@ function toggleMenu(e) {
 
 function openKeySettings() {
   if (cur === 'community') {
-    if (typeof showCommKeys === 'function') showCommKeys(true);
+    showCommKeys(true);
   } else if (isBotChat(cur)) {
     showKey();
   }
 }
 
 function openModelPicker() {
-  if (typeof openModels === 'function') openModels();
+  openModels();
 }
 
 function onComposerKey(e) {
@@ -51,7 +62,7 @@ function onComposerInput() {
   if (cur !== null) store.set('draft_' + cur, $('inp').value);
 }
 
-function wireChat() {
+export function wireChat() {
   $('back').addEventListener('click', back);
   $('dots').addEventListener('click', toggleMenu);
   // Any click on the page closes the menu, an item's click after its own action.
@@ -66,4 +77,6 @@ function wireChat() {
   $('send').addEventListener('click', sendClick);
   $('inp').addEventListener('keydown', onComposerKey);
   $('inp').addEventListener('input', onComposerInput);
+  onAttach(updBtn);
+  onApkButton(apkClick);
 }

@@ -1,5 +1,12 @@
 /* One private exchange with a bot (sendPrivate) and the trimmed history it sends (slimHist). */
 
+import { HTML_HINT, ask, getModel, storedKey } from '../gateway/index.js';
+import { bubble, errMsg, note, scrollToEnd, typingOff, typingOn } from '../render/index.js';
+import { cur } from '../shell/index.js';
+import { hist, newUserMessage, saveHist, store } from '../store/index.js';
+import { idle, isApk, isDeep, setSub } from './modes.js';
+import { busy, isBotChat, setBusy } from './state.js';
+
 const SLIM_KEEP = 20;
 const CODE_REMOVED = '[קוד קודם הוסר מההיסטוריה כדי לחסוך במכסה]';
 const FENCE_RUN_RE = /```[\s\S]*?(?:```|$)/g;
@@ -7,8 +14,8 @@ const CHECK_SETTINGS = 'בדוק את מפתח ה-API ואת שם הדגם בה�
 
 // The exchange in flight while busy is set: its chat, its waiting label (deep mode only) and
 // when it started.
-var pending = null;
-var pendingTimer = 0;
+export let pending = null;
+let pendingTimer = 0;
 
 // ============================================================================
 // Trimming what is sent
@@ -20,7 +27,7 @@ function hasFence(m) {
 
 // A trimmed copy: the last 20 messages from the first user message on; code in every answer but
 // the latest one that has code is replaced by a marker. The history itself is not changed.
-function slimHist(h) {
+export function slimHist(h) {
   const list = (Array.isArray(h) ? h : []).slice(-SLIM_KEEP);
   let from = 0;
   while (from < list.length && list[from].r !== 'user') from++;
@@ -36,7 +43,7 @@ function slimHist(h) {
 // The waiting subtitle
 // ============================================================================
 
-function pendingLabel() {
+export function pendingLabel() {
   if (!pending || !pending.label) return 'מקליד/ה...';
   return pending.label + '... ' + Math.round((Date.now() - pending.start) / 1000) + " שנ'";
 }
@@ -63,7 +70,7 @@ function endPending() {
 
 // Appends the user's message, asks the bot of the open chat and shows the answer or an error.
 // Returns false, doing nothing, while another private answer is pending.
-function sendPrivate(text, att) {
+export function sendPrivate(text, att) {
   if (busy || !isBotChat(cur)) return false;
   const k = cur;
   const deep = isDeep(k);
@@ -73,19 +80,30 @@ function sendPrivate(text, att) {
   hist[k].push(m);
   saveHist(k);
   bubble(m);
-  scroll();
-  busy = true;
+  scrollToEnd();
+  setBusy(true);
   startPending(k, deep, apk);
   typingOn(k);
   exchange(k, deep, apk).catch((e) => console.error(e));
   return true;
 }
 
+// One turn through the gateway, resolving to the answer text. A model that the gateway switched
+// to becomes the bot's stored choice, and the user is told.
+export async function askBot(k, apiKey, model, history, opts) {
+  const reply = await ask(k, apiKey, model, history, opts);
+  if (reply.switchedTo) {
+    store.set('m_' + k, reply.switchedTo);
+    note('עברתי אוטומטית לדגם ' + reply.switchedTo + ' כי לדגם שנבחר אין מכסה זמינה.');
+  }
+  return reply.text;
+}
+
 async function exchange(k, deep, apk) {
   let answer = null;
   let failure = null;
   try {
-    answer = await ask(k, storedKey(k), getModel(k), slimHist(hist[k]),
+    answer = await askBot(k, storedKey(k), getModel(k), slimHist(hist[k]),
       { deep: deep, apk: apk, system: HTML_HINT });
   } catch (e) {
     failure = e;
@@ -96,10 +114,10 @@ async function exchange(k, deep, apk) {
   } finally {
     endPending();
     saveHist(k);
-    busy = false;
+    setBusy(false);
     if (cur === k) {
       setSub(idle(), false);
-      scroll();
+      scrollToEnd();
     }
   }
 }

@@ -1,6 +1,14 @@
 /* The key card of a bot chat (showKey): paste the API key, choose the model, save and start.
    The key is sealed by the vault before it is stored; the field is a masked password field. */
 
+import { BOTS, getModel, loadKey, saveKey } from '../gateway/index.js';
+import { chatEl } from '../render/index.js';
+import { $, cur, refreshList } from '../shell/index.js';
+import { store } from '../store/index.js';
+import { showChat } from './open.js';
+import { isBotChat } from './state.js';
+import { isDialPending, openCall } from '../unbuilt.js';
+
 function keyField(id, type, placeholder, value) {
   const f = chatEl('input');
   f.id = id;
@@ -39,7 +47,7 @@ function keyCard(k) {
   return card;
 }
 
-function showKey() {
+export function showKey() {
   const k = cur;
   if (!isBotChat(k)) return;
   $('msgs').style.display = 'none';
@@ -86,10 +94,9 @@ async function saveKeyCard(k) {
   }
   store.set('m_' + k, model);
   // The list beside the chat (two-pane layout) shows which bots have a key.
-  renderList();
+  refreshList();
   // The user may have left the card while the key was being sealed.
   if (cur !== k || !card.contains(save)) return;
   showChat();
-  if (k === 'gemini' && typeof pendingDial !== 'undefined' && pendingDial &&
-      typeof openCall === 'function') openCall();
+  if (k === 'gemini' && isDialPending()) openCall();
 }

@@ -1,28 +1,36 @@
 /* Deep mode and APK mode per bot, the subtitle (setSub, idle) and the switches that show them. */
 
+import { note } from '../render/index.js';
+import { $, cur } from '../shell/index.js';
+import { store } from '../store/index.js';
+import { contactOf, isContact } from './contacts.js';
+import { pending, pendingLabel } from './exchange.js';
+import { busy, isBotChat } from './state.js';
+import { partsText } from '../unbuilt.js';
+
 const DEEP_ON_NOTE = 'מצב מעמיק הופעל: הדגם יבחן את הבקשה מכל הכיוונים ויחשוב זמן רב יותר, אז התשובות יהיו מפורטות ויגיעו לאט יותר.';
 const DEEP_OFF_NOTE = 'מצב מעמיק כובה.';
 const APK_NEEDS_DEEP_NOTE = 'יצירת APK עובדת רק במצב מעמיק. הפעל קודם את מצב מעמיק.';
 const APK_ON_NOTE = 'מצב יצירת APK הופעל: הבוט יכתוב אפליקציה כקובץ HTML ותקבל כפתור הורדת APK בהודעה. בניית ה-APK עצמה נעשית אצלך במכשיר ולא צורכת מכסה.';
 const APK_OFF_NOTE = 'מצב יצירת APK כובה.';
 
-function isDeep(k) {
+export function isDeep(k) {
   return !!store.get('deep_' + k, false);
 }
 
-function isApk(k) {
+export function isApk(k) {
   return isDeep(k) && !!store.get('apk_' + k, false);
 }
 
-function setSub(text, typing) {
+export function setSub(text, typing) {
   const s = $('csub');
   s.textContent = text == null ? '' : String(text);
   s.className = typing ? 'ty' : '';
 }
 
 // What the subtitle shows while nothing is pending in the open chat.
-function idle() {
-  if (cur === 'community') return typeof partsText === 'function' ? partsText() : '';
+export function idle() {
+  if (cur === 'community') return partsText();
   if (isContact(cur)) {
     const c = contactOf(cur);
     return c ? c.phone : '';
@@ -32,7 +40,7 @@ function idle() {
   return 'מחובר';
 }
 
-function refreshDeep() {
+export function refreshDeep() {
   const deep = isDeep(cur);
   const apk = isApk(cur);
   $('deepBtn').classList.toggle('on', deep);
@@ -45,7 +53,7 @@ function refreshDeep() {
   else setSub(idle(), false);
 }
 
-function toggleDeep() {
+export function toggleDeep() {
   if (!isBotChat(cur)) return;
   const on = !isDeep(cur);
   store.set('deep_' + cur, on);
@@ -54,7 +62,7 @@ function toggleDeep() {
   note(on ? DEEP_ON_NOTE : DEEP_OFF_NOTE);
 }
 
-function toggleApk() {
+export function toggleApk() {
   if (!isBotChat(cur)) return;
   if (!isDeep(cur)) {
     note(APK_NEEDS_DEEP_NOTE);

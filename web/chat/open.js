@@ -1,5 +1,18 @@
 /* Opening a chat of any kind (openChat) and showing its messages (showChat). */
 
+import { clearAtt, growInput } from '../composer/index.js';
+import { BOTS, KEYS, hasKey } from '../gateway/index.js';
+import { bubble, chatEl, typingOn } from '../render/index.js';
+import { $, IMG, cur, gav, setCur, show } from '../shell/index.js';
+import { hist, loadHist, store } from '../store/index.js';
+import { contactAv, contactOf, isContact } from './contacts.js';
+import { pending } from './exchange.js';
+import { showKey } from './keycard.js';
+import { idle, refreshDeep, setSub } from './modes.js';
+import { updBtn } from './send.js';
+import { busy, isBotChat, stopRun } from './state.js';
+import { clearDialPending, isBuilt, showCommKeys } from '../unbuilt.js';
+
 const CHAT_BANNERS = {
   community: 'ה-AI בקהילה רואים את כל ההודעות, עונים לך ומגיבים זה לזה. ההודעות נשלחות ישירות לשירותים באמצעות מפתחות ה-API שלך.',
   contact: 'הודעה שתשלח כאן תיפתח בVezizov האמיתי של המכשיר שלך, מוכנה לשליחה למספר שהזנת.',
@@ -62,12 +75,11 @@ function isChatId(id) {
   return isBotChat(id) || id === 'community' || isContact(id);
 }
 
-function openChat(id) {
+export function openChat(id) {
   if (!isChatId(id)) return;
-  if (typeof pendingDial !== 'undefined') pendingDial = false;
-  runId++;
-  running = false;
-  cur = id;
+  clearDialPending();
+  stopRun();
+  setCur(id);
   store.set('last_chat', id);
   clearAtt();
   $('emojiBox').classList.remove('on');
@@ -82,7 +94,7 @@ function openChat(id) {
   if (id === 'community') {
     setSub(idle(), false);
     if (KEYS.some((k) => !hasKey(k)) && !store.get('comm_skip', false) &&
-        typeof showCommKeys === 'function') showCommKeys(false);
+        isBuilt('showCommKeys')) showCommKeys(false);
     else showChat();
   } else if (isContact(id)) {
     setSub(idle(), false);
@@ -95,7 +107,7 @@ function openChat(id) {
 }
 
 // Whether the open chat shows its messages rather than a key card.
-function showsMessages() {
+export function showsMessages() {
   return !isBotChat(cur) || hasKey(cur);
 }
 
@@ -104,7 +116,7 @@ function bannerText() {
   return isContact(cur) ? CHAT_BANNERS.contact : botBanner(cur);
 }
 
-function showChat() {
+export function showChat() {
   $('keyBox').style.display = 'none';
   $('keyBox').replaceChildren();
   $('msgs').style.display = '';

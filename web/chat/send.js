@@ -2,6 +2,16 @@
    the community, a contact, a phone command or the private exchange, and the stop click of a
    community run. */
 
+import { clearAtt, pendingAtt } from '../composer/index.js';
+import { bubble, note, scrollToEnd } from '../render/index.js';
+import { $, cur } from '../shell/index.js';
+import { hist, newUserMessage, saveHist, store } from '../store/index.js';
+import { isContact, sendToContact } from './contacts.js';
+import { sendPrivate } from './exchange.js';
+import { idle, setSub } from './modes.js';
+import { busy, isBotChat, markRunning, running, stopRun } from './state.js';
+import { runDevice, runGroup } from '../unbuilt.js';
+
 const STILL_PENDING_NOTE = 'עדיין ממתין לתשובה הקודמת. ההודעה נשארה בתיבה, שלח אותה כשהתשובה תגיע.';
 
 function composerText() {
@@ -12,14 +22,14 @@ function stopsRun() {
   return cur === 'community' && running && composerText() === '';
 }
 
-function updBtn() {
+export function updBtn() {
   const icon = stopsRun() ? 'i-stop' : composerText() !== '' ? 'i-send' : 'i-mic';
   const use = $('sIc').querySelector('use');
   use.setAttribute('href', '#' + icon);
 }
 
-function setRunning(flag) {
-  running = !!flag;
+export function setRunning(flag) {
+  markRunning(flag);
   updBtn();
 }
 
@@ -31,7 +41,7 @@ function emptyComposer() {
   clearAtt();
 }
 
-function send() {
+export function send() {
   const text = composerText();
   const att = pendingAtt;
   if (!text && !att) return;
@@ -52,15 +62,15 @@ function sendCommunity(text, att) {
   if (!Array.isArray(hist.community)) hist.community = [];
   hist.community.push(m);
   bubble(m);
-  scroll();
+  scrollToEnd();
   saveHist('community');
-  if (typeof runGroup === 'function') runGroup();
+  runGroup();
 }
 
 // A phone command is answered locally; anything else goes to the bot, unless another private
 // answer is still pending: then the text and the attachment stay in the composer.
 function sendBot(text, att) {
-  const answer = !att && typeof runDevice === 'function' ? runDevice(text) : null;
+  const answer = att ? null : runDevice(text);
   if (answer) {
     emptyComposer();
     keepDeviceAnswer(text, answer);
@@ -83,14 +93,14 @@ function keepDeviceAnswer(text, answer) {
     bubble(m);
   }
   saveHist(k);
-  scroll();
+  scrollToEnd();
 }
 
 // The send button: stops a community run when its icon is the stop square, else sends.
-function sendClick() {
+export function sendClick() {
   if (stopsRun()) {
-    runId++;
-    setRunning(false);
+    stopRun();
+    updBtn();
     setSub(idle(), false);
     return;
   }

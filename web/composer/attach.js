@@ -1,16 +1,25 @@
 /* The one pending attachment (pendingAtt) with its bar, clearAtt, and attaching a file through
    the paper-clip button. */
 
+import { note } from '../render/index.js';
+import { $ } from '../shell/index.js';
+
 const ATT_MAX_BYTES = 8388608;
 const ATT_TEXT_KEEP = 20000;
 const ATT_TOO_BIG = 'הקובץ גדול מדי (מעל 8MB).';
 
 // The Attachment waiting to go with the next message, or null.
-var pendingAtt = null;
+export let pendingAtt = null;
 // Raised by every pick and every clearAtt, so a file read that completes later is dropped.
-var attEpoch = 0;
+let attEpoch = 0;
+// Told when a file becomes the pending attachment; the chat redraws its send button.
+let attached = () => {};
 
-function clearAtt() {
+export function onAttach(listener) {
+  attached = listener;
+}
+
+export function clearAtt() {
   pendingAtt = null;
   attEpoch++;
   $('attbar').classList.remove('on');
@@ -34,7 +43,7 @@ function setAtt(att, thumb, label) {
   }
   $('attName').textContent = label;
   $('attbar').classList.add('on');
-  updBtn();
+  attached();
 }
 
 function readFile(file, asDataUrl) {
@@ -69,7 +78,7 @@ async function attachFile(file) {
   }
 }
 
-function onFilePicked() {
+export function onFilePicked() {
   const inp = $('fileInp');
   const file = inp.files && inp.files[0];
   // Emptied at once so that the same file can be chosen again.

@@ -1,9 +1,12 @@
 /* The long press on the send button: held for 380 ms while it shows the microphone, it starts a
    voice call with the open chat's bot. A shorter press is an ordinary click. */
 
+import { $ } from '../shell/index.js';
+import { openCall } from '../unbuilt.js';
+
 const LONG_PRESS_MS = 380;
 
-var pressTimer = 0;
+let pressTimer = 0;
 
 function micShown() {
   const use = $('sIc').querySelector('use');
@@ -21,13 +24,13 @@ function startPress() {
   pressTimer = setTimeout(() => {
     pressTimer = 0;
     // The voice call is a subsystem of its own; a build without it has no long press.
-    if (typeof openCall === 'function') openCall();
+    openCall();
   }, LONG_PRESS_MS);
 }
 
-function wirePress() {
-  const send = $('send');
-  send.addEventListener('contextmenu', (e) => e.preventDefault());
-  send.addEventListener('pointerdown', startPress);
-  for (const ev of ['pointerup', 'pointerleave', 'pointercancel']) send.addEventListener(ev, cancelPress);
+export function wirePress() {
+  const button = $('send');
+  button.addEventListener('contextmenu', (e) => e.preventDefault());
+  button.addEventListener('pointerdown', startPress);
+  for (const ev of ['pointerup', 'pointerleave', 'pointercancel']) button.addEventListener(ev, cancelPress);
 }

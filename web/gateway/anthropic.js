@@ -1,9 +1,15 @@
 /* Anthropic Messages API: the request of one turn and its thinking ladder. */
 
+import { NO_ANSWER, gatewayError } from './errors.js';
+import { postJson } from './http.js';
+import { tryAttempts } from './ladder.js';
+import { anthropicMessages, systemPrompt } from './messages.js';
+import { SETTINGS } from '../settings.js';
+
 const ANTHROPIC_VERSION = '2023-06-01';
 
 // Headers of every Anthropic call from the page (also used by the model list).
-function anthropicHeaders(key) {
+export function anthropicHeaders(key) {
   return {
     'x-api-key': key,
     'anthropic-version': ANTHROPIC_VERSION,
@@ -32,7 +38,7 @@ function anthropicText(data, status) {
   return text || NO_ANSWER;
 }
 
-async function askClaude(key, model, history, opts) {
+export async function askClaude(key, model, history, opts) {
   const system = systemPrompt(opts);
   const base = {
     model: model,

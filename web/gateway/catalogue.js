@@ -1,7 +1,10 @@
 /* Bot catalogue: BOTS (the four bots, in list order), KEYS (their keys in that order) and
    getModel, the model a bot answers with. */
 
-const BOTS = {
+import { store } from '../store/index.js';
+import { SETTINGS } from '../settings.js';
+
+export const BOTS = {
   gemini: {
     n: 'גימיני',
     model: 'gemini-3.1-flash-lite',
@@ -28,14 +31,14 @@ const BOTS = {
   },
 };
 
-const KEYS = Object.keys(BOTS);
+export const KEYS = Object.keys(BOTS);
 
 // Gemini families the service has retired; a stored choice of one is repaired on read.
 const OUTDATED_GEMINI = /2\.0|1\.5/;
 
 // The stored model of a bot (m_<bot>), or its default. A stored value that is not a usable
 // id (not a string, or empty) reads as the default, like any unreadable stored value.
-function getModel(k) {
+export function getModel(k) {
   const fallback = BOTS[k] ? BOTS[k].model : '';
   let m = store.get('m_' + k, fallback);
   if (typeof m !== 'string' || !m) m = fallback;

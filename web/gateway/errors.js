@@ -2,17 +2,17 @@
    own error.message (or the HTTP status in digits) and whose `status` is the HTTP status.
    Failures before any answer (network, refused request) keep the browser's error, no status. */
 
-function gatewayError(message, status) {
+export function gatewayError(message, status) {
   const e = new Error(message);
   if (status !== undefined) e.status = status;
   return e;
 }
 
 // The error for a non-2xx answer whose decoded body is `data` (any JSON value, or {}).
-function answerError(data, status) {
+export function answerError(data, status) {
   const m = data && data.error && data.error.message;
   return gatewayError(typeof m === 'string' && m ? m : String(status), status);
 }
 
 // The placeholder text of an answer that carries no text.
-const NO_ANSWER = '(אין תשובה)';
+export const NO_ANSWER = '(אין תשובה)';

@@ -1,17 +1,22 @@
 /* Gemini: one generateContent request (geminiCall) with its thinking retry, the search for a
-   replacement model (findGemini) and the automatic switch to it (askGemini). */
+   replacement model (findGemini) and the automatic switch to it (askGemini), which it reports. */
+
+import { NO_ANSWER, answerError } from './errors.js';
+import { getServiceJson } from './http.js';
+import { geminiContents, systemPrompt } from './messages.js';
+import { SETTINGS } from '../settings.js';
 
 // Models of the list that are no chat models even though they can generate content.
 const GEMINI_NOT_CHAT = /image|tts|audio|live|embed|robotics|computer/;
 const GEMINI_SWITCH_STATUSES = [400, 404, 429];
 
-function geminiBase() {
+export function geminiBase() {
   return SETTINGS.geminiApi + '/v1beta/models';
 }
 
 // The key travels in a header, never in the address: the browser writes the address of every
 // failed request into its console log, and Gemini calls fail routinely (quota).
-function geminiHeaders(key) {
+export function geminiHeaders(key) {
   return { 'x-goog-api-key': key };
 }
 
@@ -37,7 +42,7 @@ function geminiBody(model, history, system, think) {
 }
 
 // One Gemini request. With thinking asked for, a 400 is retried once without it.
-async function geminiCall(model, key, history, opts, noThink) {
+export async function geminiCall(model, key, history, opts, noThink) {
   const think = !!opts.deep && !noThink;
   const url = geminiBase() + '/' + encodeURIComponent(model) + ':generateContent';
   const r = await fetch(url, {
@@ -55,7 +60,7 @@ async function geminiCall(model, key, history, opts, noThink) {
 }
 
 // The chat models of a Gemini model list whose name matches `pattern`, ids without "models/".
-function geminiChatModels(data, pattern) {
+export function geminiChatModels(data, pattern) {
   const models = data && Array.isArray(data.models) ? data.models : [];
   return models
     .filter(m => m && typeof m.name === 'string' &&
@@ -78,7 +83,7 @@ function rankGemini(a, b) {
 
 // The best model of the key's list whose name matches `pattern`, or null. The list's status
 // is not looked at: an error answer, or no answer at all, simply yields no candidate.
-async function findGemini(key, pattern) {
+export async function findGemini(key, pattern) {
   let data;
   try {
     data = (await getServiceJson(geminiBase() + '?pageSize=200', geminiHeaders(key))).data;
@@ -89,18 +94,15 @@ async function findGemini(key, pattern) {
   return names.length ? names[0] : null;
 }
 
-// A Gemini turn: the chosen model, and on a quota or model refusal the best flash-lite model
-// the key can reach, which then becomes the stored choice.
-async function askGemini(key, model, history, opts) {
+// A Gemini turn as { text, switchedTo }: the chosen model, and on a quota or model refusal the
+// best flash-lite model the key can reach, named in switchedTo for the caller to keep.
+export async function askGemini(key, model, history, opts) {
   try {
-    return await geminiCall(model, key, history, opts, false);
+    return { text: await geminiCall(model, key, history, opts, false), switchedTo: null };
   } catch (first) {
     if (!first || !GEMINI_SWITCH_STATUSES.includes(first.status)) throw first;
     const other = await findGemini(key, /flash-lite/);
     if (!other || other === model) throw first;
-    const text = await geminiCall(other, key, history, opts, false);
-    store.set('m_gemini', other);
-    note('עברתי אוטומטית לדגם ' + other + ' כי לדגם שנבחר אין מכסה זמינה.');
-    return text;
+    return { text: await geminiCall(other, key, history, opts, false), switchedTo: other };
   }
 }

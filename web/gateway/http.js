@@ -1,6 +1,8 @@
 /* The gateway's HTTP calls: postJson for the chat requests of Anthropic, OpenAI and xAI,
    getServiceJson for model lists. Every call goes straight from the page to the service. */
 
+import { answerError } from './errors.js';
+
 // Decodes an answer body; a body that is not JSON, or JSON that is not an object or array,
 // gives an empty record, so callers only ever look at fields of an object.
 function decodeAnswer(text) {
@@ -14,7 +16,7 @@ function decodeAnswer(text) {
 
 // One JSON POST: merged headers, JSON body; fails with a gateway error on a status outside
 // 200-299, else returns the decoded answer.
-async function postJson(url, headers, body) {
+export async function postJson(url, headers, body) {
   const r = await fetch(url, {
     method: 'POST',
     headers: Object.assign({ 'Content-Type': 'application/json' }, headers),
@@ -27,7 +29,7 @@ async function postJson(url, headers, body) {
 
 // One GET whose answer must be JSON. Resolves to { status, data }; rejects with the parser's
 // error (no status) when the body is not JSON, so each caller decides what a status means.
-async function getServiceJson(url, headers) {
+export async function getServiceJson(url, headers) {
   const r = await fetch(url, { headers: headers || {} });
   const data = JSON.parse(await r.text());
   return { status: r.status, data: data };

@@ -1,7 +1,7 @@
 /* The fallback ladder: a request is tried with each attempt's extra fields in turn, moving on
    only when the service refuses the attempt with exactly 400. */
 
-async function tryAttempts(attempts, call) {
+export async function tryAttempts(attempts, call) {
   let last;
   for (const a of attempts) {
     try {

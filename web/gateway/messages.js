@@ -1,9 +1,11 @@
 /* From history to request: the system prompt of a turn and each service's message list,
    built from ChatMessage records (text, a text file's contents, an image). */
 
+import { APK_PROMPT, DEEP } from './prompts.js';
+
 // The caller's system prompt, then DEEP in deep mode, then APK_PROMPT in APK mode, joined by
 // a blank line; '' when all are empty (then no system prompt is sent).
-function systemPrompt(opts) {
+export function systemPrompt(opts) {
   return [opts.system, opts.deep ? DEEP : '', opts.apk ? APK_PROMPT : '']
     .filter(p => typeof p === 'string' && p)
     .join('\n\n');
@@ -23,7 +25,7 @@ function imageOf(m) {
   return m.att && m.att.kind === 'image' ? m.att : null;
 }
 
-function geminiContents(history) {
+export function geminiContents(history) {
   return history.map(m => {
     const img = imageOf(m);
     const parts = [];
@@ -33,7 +35,7 @@ function geminiContents(history) {
   });
 }
 
-function anthropicMessages(history) {
+export function anthropicMessages(history) {
   return history.map(m => {
     const role = m.r === 'user' ? 'user' : 'assistant';
     const img = imageOf(m);
@@ -49,7 +51,7 @@ function anthropicMessages(history) {
 }
 
 // OpenAI and xAI share one message format; the system prompt travels as the first message.
-function chatMessages(history, system) {
+export function chatMessages(history, system) {
   const out = system ? [{ role: 'system', content: system }] : [];
   for (const m of history) {
     const role = m.r === 'user' ? 'user' : 'assistant';

@@ -1,11 +1,17 @@
 /* Chat Completions, as OpenAI (bot gpt) and xAI (bot grok, and any other bot key) speak it:
    the request of one turn and its reasoning ladder. */
 
-function chatBase(k) {
+import { NO_ANSWER } from './errors.js';
+import { postJson } from './http.js';
+import { tryAttempts } from './ladder.js';
+import { chatMessages, systemPrompt } from './messages.js';
+import { SETTINGS } from '../settings.js';
+
+export function chatBase(k) {
   return k === 'gpt' ? SETTINGS.openaiApi : SETTINGS.xaiApi;
 }
 
-function chatHeaders(key) {
+export function chatHeaders(key) {
   return { Authorization: 'Bearer ' + key };
 }
 
@@ -15,7 +21,7 @@ function chatText(data) {
   return typeof content === 'string' && content ? content : NO_ANSWER;
 }
 
-async function askChat(k, key, model, history, opts) {
+export async function askChat(k, key, model, history, opts) {
   const base = { model: model, messages: chatMessages(history, systemPrompt(opts)) };
   const attempts = opts.deep ? [{ reasoning_effort: 'high' }, {}] : [{}];
   const data = await tryAttempts(attempts, attempt =>

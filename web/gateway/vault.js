@@ -17,6 +17,9 @@
    A plain key stored by an older version is sealed the first time it is read: by hasKey (the
    chat list asks at start), loadKey, ask or listModels. Nothing here ever logs a key. */
 
+import { store } from '../store/index.js';
+import { gatewayError } from './errors.js';
+
 const VAULT_DB = 'vezizov-vault';
 const VAULT_STORE = 'keys';
 const VAULT_ID = 'master';
@@ -128,19 +131,19 @@ async function unsealKey(bot, sealed) {
 
 // ---- Stored keys --------------------------------------------------------------------------
 
-function storedKey(bot) {
+export function storedKey(bot) {
   const v = store.get('k_' + bot, '');
   return typeof v === 'string' ? v : '';
 }
 
 // Whether a key is stored, without opening it; a plain key found here gets sealed meanwhile.
-function hasKey(bot) {
+export function hasKey(bot) {
   const v = storedKey(bot);
   if (v.trim() && !isSealed(v)) sealInBackground(bot, v);
   return v.trim() !== '';
 }
 
-async function saveKey(bot, plain) {
+export async function saveKey(bot, plain) {
   const key = String(plain == null ? '' : plain).trim();
   if (!key) {
     store.set('k_' + bot, '');
@@ -167,7 +170,7 @@ function sealInBackground(bot, plain) {
   migrateKey(bot, plain).catch(() => {}).finally(() => vaultMigrating.delete(bot));
 }
 
-async function loadKey(bot) {
+export async function loadKey(bot) {
   const v = storedKey(bot);
   if (!v.trim()) return '';
   if (isSealed(v)) return openStoredKey(bot, v);
@@ -185,7 +188,7 @@ async function openStoredKey(bot, sealed) {
 
 // The plain key for one request to bot `k`'s own service: a sealed value is opened; a plain
 // key that is still stored in the clear gets sealed on the way.
-async function keyForRequest(k, given) {
+export async function keyForRequest(k, given) {
   if (isSealed(given)) return openStoredKey(k, given);
   const key = given == null ? '' : String(given);
   if (key.trim() && storedKey(k) === key) await migrateKey(k, key).catch(() => {});

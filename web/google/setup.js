@@ -2,6 +2,8 @@
 // start), it asks the browser for the microphone, camera and notification permissions.
 // Provides wireSetup.
 
+import { $ } from '../shell/index.js';
+
 /* ---------- permission requests ---------- */
 
 const SETUP_REFUSED = 'ההרשאה לא התקבלה. בדוק הגדרות פרטיות ב-Windows ובדפדפן: ';
@@ -38,7 +40,7 @@ const SETUP_ACTIONS = {
 
 /* ---------- wiring ---------- */
 
-function wireSetup() {
+export function wireSetup() {
   $('openPerm').addEventListener('click', () => { if (!$('setup').open) $('setup').showModal(); });
   $('finishSetup').addEventListener('click', () => $('setup').close());
   for (const [action, run] of Object.entries(SETUP_ACTIONS)) {

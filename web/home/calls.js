@@ -1,10 +1,17 @@
 // The calls tab: a dial button over a call log made of the Gemini conversation, newest first.
 
+import { openChat } from '../chat/index.js';
+import { BOTS } from '../gateway/index.js';
+import { readHist, storedText } from '../store/index.js';
+import { stampOf } from './chats.js';
+import { featureButton, homeBotAvatar, homeHint, homeIcon, homeRow } from './rows.js';
+import { dialGemini, isBuilt } from '../unbuilt.js';
+
 const CALL_LOG_ROWS = 60;
 const CALL_LINE_CHARS = 40;
 
 function dialFromCalls() {
-  if (typeof dialGemini === 'function') dialGemini();
+  if (isBuilt('dialGemini')) dialGemini();
   else openChat('gemini');
 }
 
@@ -21,7 +28,7 @@ function callRow(m) {
   });
 }
 
-function renderCalls(parent) {
+export function renderCalls(parent) {
   featureButton(parent, 'חיוג לגימיני', dialFromCalls);
   const log = readHist('gemini');
   if (!log.length) {

@@ -1,6 +1,13 @@
 // The chats tab: the community, the four bots and the contacts, in that fixed order, filtered by
 // the search field, each with the last stored message as its preview.
 
+import { CONTACT_PREFIX, contactAv, contacts, isContact, openChat } from '../chat/index.js';
+import { BOTS, KEYS, hasKey } from '../gateway/index.js';
+import { time } from '../render/index.js';
+import { $, gav } from '../shell/index.js';
+import { lastStored, storedText } from '../store/index.js';
+import { homeBotAvatar, homeIcon, homeRow } from './rows.js';
+
 const HOME_COMMUNITY = 'community';
 
 function chatItems() {
@@ -34,11 +41,11 @@ function chatPreview(item, last) {
   return hasKey(item.id) ? BOTS[item.id].sub : 'הקש כדי להוסיף מפתח API';
 }
 
-function stampOf(m) {
+export function stampOf(m) {
   return m && Number.isFinite(m.t) ? time(m.t) : '';
 }
 
-function renderChats(parent) {
+export function renderChats(parent) {
   const text = $('q').value.trim();
   for (const item of chatItems()) {
     if (!matchesSearch(item, text)) continue;

@@ -1,7 +1,9 @@
 // Building blocks of the home list: one list row and featureButton.
 
+import { IMG, escapeAttr } from '../shell/index.js';
+
 // An <svg> that draws a sprite symbol, e.g. "i-tick".
-function homeIcon(name, color) {
+export function homeIcon(name, color) {
   const ns = 'http://www.w3.org/2000/svg';
   const svg = document.createElementNS(ns, 'svg');
   const use = document.createElementNS(ns, 'use');
@@ -17,7 +19,7 @@ const HOME_ROW_SKELETON =
   '<div class="rt"><b></b><div class="ln"><span dir="auto"></span></div></div><div class="tm"></div>';
 const HOME_AVATAR_CACHE_MAX = 256;
 
-var homeRowProto = null;
+let homeRowProto = null;
 const homeAvatarCache = new Map();
 
 // An avatar holder filled with fixed markup (gav, contactAv, bot image).
@@ -33,14 +35,14 @@ function homeAvatarBox(markup) {
   return box.cloneNode(true);
 }
 
-function homeBotAvatar(k, sz) {
+export function homeBotAvatar(k, sz) {
   return '<img class="av" src="' + escapeAttr(IMG[k]) + '" width="' + sz + '" height="' + sz +
     '" alt="">';
 }
 
 // A list row: avatar, name over a second line (icon, then plain text cut by the row's width),
 // and the time. `open` runs on click.
-function homeRow({ avatar, name, line, icon, stamp, open }) {
+export function homeRow({ avatar, name, line, icon, stamp, open }) {
   if (!homeRowProto) {
     homeRowProto = document.createElement('div');
     homeRowProto.className = 'row';
@@ -58,7 +60,7 @@ function homeRow({ avatar, name, line, icon, stamp, open }) {
   return row;
 }
 
-function featureButton(parent, label, fn) {
+export function featureButton(parent, label, fn) {
   const b = document.createElement('button');
   b.type = 'button';
   b.className = 'featureButton';
@@ -68,7 +70,7 @@ function featureButton(parent, label, fn) {
   return b;
 }
 
-function homeHint(parent, text) {
+export function homeHint(parent, text) {
   const d = document.createElement('div');
   d.className = 'hint';
   d.textContent = text;

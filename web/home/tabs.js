@@ -1,11 +1,19 @@
 // Home tabs: homeTab, setHomeTab, renderList, and the wiring of the nav bar, the search field
 // and the updates screen's back button.
 
-var homeTab = 'chats';
+import { openChat } from '../chat/index.js';
+import { $, drawListWith } from '../shell/index.js';
+import { renderCalls } from './calls.js';
+import { renderChats } from './chats.js';
+import { wireContacts } from './contact-sheet.js';
+import { closeUpdates, renderUpdates } from './updates.js';
+import { clearDialPending } from '../unbuilt.js';
+
+export let homeTab = 'chats';
 
 const HOME_NAV = { navChats: 'chats', navUpd: 'updates', navCalls: 'calls' };
 
-function setHomeTab(t) {
+export function setHomeTab(t) {
   homeTab = t;
   for (const id in HOME_NAV) $(id).classList.toggle('on', HOME_NAV[id] === t);
   const chats = t === 'chats';
@@ -16,7 +24,7 @@ function setHomeTab(t) {
 }
 
 // Rebuilt from storage every time, so the list always shows what is stored.
-function renderList() {
+export function renderList() {
   const list = $('list');
   if (homeTab === 'updates') {
     list.replaceChildren();
@@ -29,15 +37,12 @@ function renderList() {
   list.replaceChildren(rows);
 }
 
-// A call waiting for a Gemini key is given up when the user goes elsewhere.
-function clearPendingDial() {
-  if (typeof pendingDial !== 'undefined') pendingDial = false;
-}
-
-function wireHome() {
+export function wireHome() {
+  drawListWith(renderList);
   for (const id in HOME_NAV) {
     $(id).addEventListener('click', () => {
-      clearPendingDial();
+      // A call waiting for a Gemini key is given up when the user goes elsewhere.
+      clearDialPending();
       setHomeTab(HOME_NAV[id]);
     });
   }

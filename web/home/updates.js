@@ -1,6 +1,12 @@
 // The updates tab: the news rail, the mail section and the Meridot forum row, and the forum page
 // shown in the updates screen.
 
+import { linkBase } from '../chat/index.js';
+import { $, show } from '../shell/index.js';
+import { homeRow } from './rows.js';
+import { SETTINGS } from '../settings.js';
+import { renderMail, renderNews } from '../unbuilt.js';
+
 function forumAddress() {
   return linkBase(SETTINGS.forumSite) + '/recent';
 }
@@ -15,14 +21,14 @@ function openForum() {
 }
 
 // Emptying the frame host also stops whatever page it held.
-function closeUpdates() {
+export function closeUpdates() {
   $('updFrame').replaceChildren();
   show('home');
 }
 
-function renderUpdates(parent) {
-  if (typeof renderNews === 'function') renderNews(parent);
-  if (typeof renderMail === 'function') renderMail(parent);
+export function renderUpdates(parent) {
+  renderNews(parent);
+  renderMail(parent);
   parent.appendChild(homeRow({
     avatar: '<div class="forumAv">📰</div>',
     name: 'קהילת Meridot',

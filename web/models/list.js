@@ -1,6 +1,9 @@
 /* listModels: the chat models a key can reach at its bot's service. Rejects when there is no
    key, when the answer is not JSON, or when its status is outside 200-299. */
 
+import { answerError, anthropicHeaders, chatBase, chatHeaders, geminiBase, geminiChatModels, geminiHeaders, getServiceJson, keyForRequest } from '../gateway/index.js';
+import { SETTINGS } from '../settings.js';
+
 const OPENAI_CHAT = /^(gpt|o\d|chatgpt)/;
 const OPENAI_NOT_CHAT =
   /instruct|audio|realtime|transcribe|tts|image|search|embedding|moderation|codex|vision|dall|whisper/;
@@ -26,7 +29,7 @@ function chatModelsOf(k, data) {
   return ids.filter(id => !XAI_NOT_CHAT.test(id));
 }
 
-async function listModels(k, apiKey) {
+export async function listModels(k, apiKey) {
   const key = await keyForRequest(k, apiKey);
   if (!key) throw new Error('no key');
   const [url, headers] = modelListRequest(k, key);

@@ -2,6 +2,13 @@
    first, from the service's own list or the fixed one. Provides openModels, and wireModels,
    run once at start, which lets a click on the dimmed backdrop close the sheet. */
 
+import { BOTS, getModel, storedKey } from '../gateway/index.js';
+import { note } from '../render/index.js';
+import { $, cur } from '../shell/index.js';
+import { store } from '../store/index.js';
+import { listModels } from './list.js';
+import { FALLBACK, TL, rankModels, tier } from './tiers.js';
+
 const PICKER_SUB = 'מהחינמי והפשוט ועד היקר ביותר';
 const PICKER_SUB_FALLBACK = 'לא הצלחתי לטעון את הרשימה מהשרת, מוצגת רשימה כללית (מהזול ליקר)';
 
@@ -44,7 +51,7 @@ function showPickerHint(text) {
   $('shlist').replaceChildren(hint);
 }
 
-async function openModels() {
+export async function openModels() {
   const k = cur;
   if (!BOTS[k]) return;
   const opening = ++pickerOpening;
@@ -68,7 +75,7 @@ async function openModels() {
 }
 
 // A click on the dimmed backdrop (the sheet itself, not its panel) closes the sheet.
-function wireModels() {
+export function wireModels() {
   $('sheet').addEventListener('click', (e) => {
     if (e.target === $('sheet')) $('sheet').style.display = 'none';
   });

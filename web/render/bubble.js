@@ -1,5 +1,9 @@
 /* Chat feedback inside the message list `msgs`: time, bubble (grouped by sender key), the
-   typing bubble, error lines, note chips and scroll. Every text goes in as text. */
+   typing bubble, error lines, note chips and scrollToEnd (the message list to its end). Every text goes in as text. */
+
+import { BOTS } from '../gateway/index.js';
+import { $, IMG, cur } from '../shell/index.js';
+import { renderRich } from './rich.js';
 
 // ============================================================================
 // Helpers
@@ -8,7 +12,7 @@
 const TIME_FMT = new Intl.DateTimeFormat('he-IL', { hour: '2-digit', minute: '2-digit' });
 const SVG_NS = 'http://www.w3.org/2000/svg';
 
-function time(ms) {
+export function time(ms) {
   const d = new Date(ms);
   return isNaN(d.getTime()) ? '' : TIME_FMT.format(d);
 }
@@ -16,7 +20,7 @@ function time(ms) {
 // An element with a class and, when given, its text. The text goes in as a text node: the
 // textContent setter copies slowly from a string that is a slice of a larger one (every part of
 // an answer is), which made a 1 MB answer render several times slower.
-function chatEl(tag, cls, text) {
+export function chatEl(tag, cls, text) {
   const e = document.createElement(tag);
   if (cls) e.className = cls;
   if (text) e.appendChild(document.createTextNode(text));
@@ -43,7 +47,7 @@ function isBlank(c) {
 
 // Fills a text block: the text as text nodes, with an empty <wbr> after every LONG_RUN
 // characters of an unbroken run. The text itself (and so what a copy takes) is unchanged.
-function fillText(block, text) {
+export function fillText(block, text) {
   if (text.length <= LONG_RUN) {
     block.appendChild(document.createTextNode(text));
     return;
@@ -61,7 +65,7 @@ function fillText(block, text) {
   block.appendChild(document.createTextNode(text.slice(from)));
 }
 
-function scroll() {
+export function scrollToEnd() {
   const box = $('msgs');
   box.scrollTop = box.scrollHeight;
 }
@@ -111,7 +115,7 @@ function stampEl(m) {
   return mt;
 }
 
-function bubble(m) {
+export function bubble(m) {
   const key = senderKey(m);
   const first = startsGroup(key);
   const community = m.r !== 'user' && key !== 'bot';
@@ -145,7 +149,7 @@ function bubble(m) {
 // Typing bubble, error lines, notes
 // ============================================================================
 
-function typingOn(k) {
+export function typingOn(k) {
   typingOff();
   const dots = chatEl('div', 'typing');
   dots.append(chatEl('span'), chatEl('span'), chatEl('span'));
@@ -158,28 +162,28 @@ function typingOn(k) {
   }
   node.id = 'typingBubble';
   $('msgs').appendChild(node);
-  scroll();
+  scrollToEnd();
 }
 
-function typingOff() {
+export function typingOff() {
   const t = $('typingBubble');
   if (t) t.remove();
 }
 
-function errMsg(text) {
+export function errMsg(text) {
   const e = chatEl('div', 'm err', String(text));
   e.dir = 'rtl';
   $('msgs').appendChild(e);
-  scroll();
+  scrollToEnd();
 }
 
 // Shown only while the list is on screen; a note made behind a key card or another screen is
 // dropped, never shown later.
-function note(text) {
+export function note(text) {
   const box = $('msgs');
   if (!$('chat').classList.contains('on') || box.getClientRects().length === 0) return;
   const chip = chatEl('div', 'chip', String(text));
   chip.dir = 'auto';
   box.appendChild(chip);
-  scroll();
+  scrollToEnd();
 }

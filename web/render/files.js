@@ -3,7 +3,7 @@
 // Object addresses stay valid long enough for the browser to start the download.
 const DL_RELEASE_MS = 4000;
 
-function dlFile(blob, name) {
+export function dlFile(blob, name) {
   const url = URL.createObjectURL(blob);
   const a = document.createElement('a');
   a.href = url;
@@ -18,7 +18,7 @@ function dlFile(blob, name) {
 }
 
 // The button reads "הועתק" once the text is on the clipboard; a refusal leaves it unchanged.
-function copyText(text, btn) {
+export function copyText(text, btn) {
   const done = () => { btn.textContent = 'הועתק'; };
   if (navigator.clipboard && navigator.clipboard.writeText) {
     navigator.clipboard.writeText(text).then(done, () => {});

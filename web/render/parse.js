@@ -9,7 +9,7 @@
 // Low-level scanning
 // ============================================================================
 
-const FENCE = '```';
+export const FENCE = '```';
 const WORD_CHAR_RE = /[\w-]/;
 // Where a whole HTML document starts in a text.
 const HTML_START_RE = /<!doctype html|<html[\s>]/i;
@@ -33,7 +33,7 @@ function lastIndexOfCi(s, literal) {
 // Splitting an answer
 // ============================================================================
 
-function parseParts(text) {
+export function parseParts(text) {
   const s = typeof text === 'string' ? text : String(text == null ? '' : text);
   const parts = [];
   let at = 0;
@@ -70,7 +70,7 @@ function splitBareHtml(s) {
   ].filter((p) => p.v.trim() !== '');
 }
 
-function isHtml(code, lang) {
+export function isHtml(code, lang) {
   return lang === 'html' || HTML_START_RE.test(code);
 }
 
@@ -80,7 +80,7 @@ function isHtml(code, lang) {
 
 // The content of the first title element (the pattern /<title[^>]*>([\s\S]*?)<\/title>/i,
 // scanned linearly), trimmed and cut to 40 characters; "אפליקציה" when absent or empty.
-function titleOf(html) {
+export function titleOf(html) {
   const s = String(html);
   const open = s.search(/<title/i);
   const gt = open < 0 ? -1 : s.indexOf('>', open + 6);
@@ -95,7 +95,7 @@ function titleOf(html) {
 
 // A file-name form of a title: runs of characters that file systems refuse, and white space,
 // become one dash; dashes at both ends go; "app" when nothing is left.
-function fname(title) {
+export function fname(title) {
   const s = String(title).replace(/[\\/:*?"<>|\s]+/g, '-').replace(/^-+|-+$/g, '');
   return s || 'app';
 }

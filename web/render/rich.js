@@ -1,12 +1,24 @@
 /* Rich bot answers: renderRich turns the parts of an answer into text blocks and code boxes
    with copy, preview, HTML download and (in APK mode) package download buttons. */
 
+import { chatEl, fillText } from './bubble.js';
+import { copyText, dlFile } from './files.js';
+import { fname, isHtml, parseParts, titleOf } from './parse.js';
+import { openPreview } from './preview.js';
+
 // What each header button of a code box does with the box's code.
+// The APK button's handler, supplied by the chat (which knows the open chat's mode) at start-up.
+let apkAction = () => {};
+
+export function onApkButton(handler) {
+  apkAction = handler;
+}
+
 const CODE_ACTIONS = {
   copy: (code, b) => copyText(code, b),
   preview: (code) => openPreview(code),
   html: (code) => dlFile(new Blob([code], { type: 'text/html' }), fname(titleOf(code)) + '.html'),
-  apk: (code, b) => apkClick(code)(b),
+  apk: (code, b) => apkAction(code)(b),
 };
 
 function codeButton(label, act) {
@@ -53,7 +65,7 @@ function codeBox(part, apk) {
   return box;
 }
 
-function renderRich(b, m) {
+export function renderRich(b, m) {
   const parts = parseParts(m.text);
   for (const p of parts) {
     if (p.t === 'code') {

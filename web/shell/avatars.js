@@ -1,9 +1,11 @@
 // Avatars: IMG, the image file of each bot, and gav, the group avatar of the four.
 
+import { escapeAttr } from './dom.js';
+
 /* ---------- bot images ---------- */
 
 // Served beside the page; 180 x 180 tiles shown cropped to circles.
-const IMG = {
+export const IMG = {
   gemini: 'gemini.png',
   claude: 'claude.png',
   gpt: 'gpt.png',
@@ -15,7 +17,7 @@ const IMG = {
 // Markup of a round sz-pixel square holding the four bot images in a 2 x 2 grid, in key order.
 // The grid follows the reading direction of its container, so it is mirrored between the
 // right-to-left home list and the left-to-right chat bar.
-function gav(sz) {
+export function gav(sz) {
   const px = Math.max(0, Number(sz) || 0);
   let cells = '';
   for (const k in IMG) cells += '<img src="' + escapeAttr(IMG[k]) + '" alt="">';

@@ -5,7 +5,7 @@
 
 // Looked up in the document on every call: elements are never cached, so a caller always gets
 // the element that is there now.
-function $(id) {
+export function $(id) {
   return document.getElementById(id);
 }
 
@@ -15,6 +15,6 @@ const ATTR_ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'
 
 // The value as a string with the five markup-significant characters replaced by references, so
 // that a stored or typed value placed into fixed markup shows exactly as typed.
-function escapeAttr(v) {
+export function escapeAttr(v) {
   return String(v).replace(/[&<>"']/g, (c) => ATTR_ESCAPES[c]);
 }

@@ -1,15 +1,18 @@
 // Theme: applyTheme sets the dark or light colour set and remembers it; the theme button flips
 // between the two.
 
+import { store } from '../store/index.js';
+import { $ } from './dom.js';
+
 /* ---------- theme ---------- */
 
 // "light" gives the light theme; any other value gives the dark one.
-function applyTheme(t) {
+export function applyTheme(t) {
   document.documentElement.setAttribute('data-theme', t);
   $('themeBtn').textContent = t === 'light' ? '☀️' : '🌙';
   store.set('theme', t);
 }
 
-function toggleTheme() {
+export function toggleTheme() {
   applyTheme(store.get('theme', 'dark') === 'light' ? 'dark' : 'light');
 }

@@ -1,16 +1,16 @@
 // Records of the message model: ChatMessage and Attachment checks and the message the user sends.
 
-function isStoredObject(v) {
+export function isStoredObject(v) {
   return typeof v === 'object' && v !== null && !Array.isArray(v);
 }
 
 // A stored entry that can be shown as a message: an object written by "user" or "bot".
-function isMessage(m) {
+export function isMessage(m) {
   return isStoredObject(m) && (m.r === 'user' || m.r === 'bot');
 }
 
 // The message text as a string, whatever a damaged record holds.
-function storedText(m) {
+export function storedText(m) {
   const t = m && m.text;
   if (typeof t === 'string') return t;
   return typeof t === 'number' ? String(t) : '';
@@ -22,7 +22,7 @@ function storedAttName(att) {
 
 // The user's message as sent from the composer; `fileLabel` words the text of a file sent alone,
 // e.g. "קובץ מצורף" in bot and community chats, "קובץ" in contact chats.
-function newUserMessage(text, att, fileLabel) {
+export function newUserMessage(text, att, fileLabel) {
   return {
     r: 'user',
     text: text || (att ? '(' + fileLabel + ': ' + storedAttName(att) + ')' : ''),

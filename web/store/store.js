@@ -11,7 +11,7 @@ const STORE_BLOCKED_TEXT =
   'לא ניתן לשמור במכשיר: האחסון של הדפדפן חסום, ולכן השינויים האחרונים לא נשמרו ויאבדו כשהדף ייטען מחדש.';
 const STORE_NOTE_MS = 12000;
 
-var storeWarned = false;
+let storeWarned = false;
 
 function isQuotaError(e) {
   return !!e && (e.name === 'QuotaExceededError' || e.code === 22 ||
@@ -79,7 +79,7 @@ function readRaw(key) {
   }
 }
 
-const store = {
+export const store = {
   // The decoded value under `key`; `def` when absent, not JSON, or storage unreadable.
   // A stored JSON null reads as null.
   get(key, def) {

@@ -1,8 +1,13 @@
-// Contacts: the stored list, the chat-id helpers isContact and contactOf, the letter avatar
-// contactAv, the add-contact sheet, and sendToContact, which keeps a contact chat's message and
-// hands it to the messenger's click-to-chat link.
+// Contacts: the stored list, the chat-id helpers isContact and contactOf, addContact, the letter
+// avatar contactAv, and sendToContact, which keeps a contact chat's message and hands it to the
+// messenger's click-to-chat link.
 
-const CONTACT_PREFIX = 'contact:';
+import { bubble, scrollToEnd } from '../render/index.js';
+import { cur, escapeAttr } from '../shell/index.js';
+import { hist, isStoredObject, newUserMessage, saveHist, store } from '../store/index.js';
+import { SETTINGS } from '../settings.js';
+
+export const CONTACT_PREFIX = 'contact:';
 
 /* ---------- the stored list ---------- */
 
@@ -12,7 +17,7 @@ function contactField(v) {
 
 // The stored contacts in order of creation, as {id, name, phone} strings; entries that are not
 // contact records are passed over.
-function contacts() {
+export function contacts() {
   const v = store.get('contacts', []);
   if (!Array.isArray(v)) return [];
   const out = [];
@@ -24,18 +29,18 @@ function contacts() {
   return out;
 }
 
-function isContact(k) {
+export function isContact(k) {
   return typeof k === 'string' && k.startsWith(CONTACT_PREFIX);
 }
 
-function contactOf(k) {
+export function contactOf(k) {
   if (!isContact(k)) return null;
   const id = k.slice(CONTACT_PREFIX.length);
   return contacts().find((c) => c.id === id) || null;
 }
 
 // Appends to the stored array as it is, so entries this page cannot read are kept.
-function addContact(name, phone) {
+export function addContact(name, phone) {
   const stored = store.get('contacts', []);
   const list = Array.isArray(stored) ? stored : [];
   list.push({ id: String(Date.now()), name, phone });
@@ -45,7 +50,7 @@ function addContact(name, phone) {
 /* ---------- avatar ---------- */
 
 // Markup of a square letter tile: the first character of the name, upper-cased, or "?".
-function contactAv(name, sz) {
+export function contactAv(name, sz) {
   const size = sz || 52;
   const trimmed = String(name == null ? '' : name).trim();
   const letter = trimmed ? Array.from(trimmed)[0].toUpperCase() : '?';
@@ -55,11 +60,11 @@ function contactAv(name, sz) {
 
 /* ---------- messenger link ---------- */
 
-function linkBase(v) {
+export function linkBase(v) {
   return String(v).replace(/\/+$/, '');
 }
 
-function messengerHost() {
+export function messengerHost() {
   try {
     return new URL(SETTINGS.messengerLink).host;
   } catch (_) {
@@ -77,7 +82,7 @@ function messengerAddress(phone, text) {
     '?text=' + encodeURIComponent(text);
 }
 
-function sendToContact(text, att) {
+export function sendToContact(text, att) {
   if (!text && !att) return;
   const k = cur;
   const m = newUserMessage(text, att, 'קובץ');
@@ -85,38 +90,8 @@ function sendToContact(text, att) {
   hist[k].push(m);
   saveHist(k);
   bubble(m);
-  scroll();
+  scrollToEnd();
   const c = contactOf(k);
   // The outside page gets no handle on this window.
   if (text && c && c.phone) window.open(messengerAddress(c.phone, text), '_blank', 'noopener');
-}
-
-/* ---------- add-contact sheet ---------- */
-
-function openContactSheet() {
-  $('contactSheet').style.display = 'flex';
-}
-
-function closeContactSheet() {
-  $('contactSheet').style.display = 'none';
-}
-
-function saveContact() {
-  const name = $('cName').value.trim();
-  const phone = $('cPhone').value.trim();
-  if (!name || !phone) return;
-  addContact(name, phone);
-  closeContactSheet();
-  $('cName').value = '';
-  $('cPhone').value = '';
-  renderList();
-}
-
-function wireContacts() {
-  $('contactHost').textContent = messengerHost();
-  $('fabBtn').addEventListener('click', openContactSheet);
-  $('contactSheet').addEventListener('click', (e) => {
-    if (e.target === e.currentTarget) closeContactSheet();
-  });
-  $('cSaveBtn').addEventListener('click', saveContact);
 }

@@ -2,6 +2,17 @@
 // the stored theme, renders the chat list, shows home, reopens the last chat if it still exists
 // and offers the setup dialog once per browser profile.
 
+import { contactOf, isContact, openChat, wireChat } from './chat/index.js';
+import { wireComposer } from './composer/index.js';
+import { wireSetup } from './google/index.js';
+import { renderList, wireHome } from './home/index.js';
+import { wireModels } from './models/index.js';
+import { wirePreview } from './render/index.js';
+import { $, IMG, applyTheme, show, wireShell } from './shell/index.js';
+import { store } from './store/index.js';
+import { publish } from './publish.js';
+import { SETTINGS } from './settings.js';
+
 /* ---------- steps ---------- */
 
 function wirePage() {
@@ -32,7 +43,7 @@ function offerSetupOnce() {
 
 /* ---------- start ---------- */
 
-function startPage() {
+export function startPage() {
   wirePage();
   applyTheme(store.get('theme', 'dark'));
   renderList();
@@ -42,4 +53,6 @@ function startPage() {
   offerSetupOnce();
 }
 
+publish({ SETTINGS, startPage });
+publish({ SETTINGS, startPage });
 startPage();

@@ -1,4 +1,9 @@
-/* Package builder, download: apkClick gives the handler of a code box's "הורד APK" button. */
+/* The package builder's button: apkClick gives the handler of a code box's "הורד APK" button. */
+
+import { buildApk } from '../apk/index.js';
+import { dlFile, errMsg, fname, note, titleOf } from '../render/index.js';
+import { cur } from '../shell/index.js';
+import { isDeep } from './modes.js';
 
 const APK_DEEP_ONLY = 'יצירת APK עובדת רק במצב מעמיק. הפעל קודם את מצב מעמיק.';
 const APK_BUILDING = 'בונה APK...';
@@ -10,7 +15,7 @@ const APK_PAINT_MS = 40;
 
 // The handler for the HTML `html`; called with its button on each click, it resolves once the
 // button is back. Only the open chat's deep mode is required.
-function apkClick(html) {
+export function apkClick(html) {
   return async function (button) {
     if (!isDeep(cur)) {
       note(APK_DEEP_ONLY);

@@ -1,0 +1,24 @@
+// gateway: entry module; exports what other folders use and publishes the names device code and
+// tests reach on window.
+
+import { ask } from './ask.js';
+import { BOTS, KEYS, getModel } from './catalogue.js';
+import { findGemini, geminiCall } from './gemini.js';
+import { postJson } from './http.js';
+import { tryAttempts } from './ladder.js';
+import { systemPrompt } from './messages.js';
+import { APK_PROMPT, DEEP, HTML_HINT } from './prompts.js';
+import { hasKey, loadKey, saveKey, storedKey } from './vault.js';
+import { publish } from '../publish.js';
+
+export { anthropicHeaders } from './anthropic.js';
+export { ask } from './ask.js';
+export { BOTS, KEYS, getModel } from './catalogue.js';
+export { answerError } from './errors.js';
+export { geminiBase, geminiChatModels, geminiHeaders } from './gemini.js';
+export { getServiceJson } from './http.js';
+export { chatBase, chatHeaders } from './openai.js';
+export { HTML_HINT } from './prompts.js';
+export { hasKey, keyForRequest, loadKey, saveKey, storedKey } from './vault.js';
+
+publish({ ask, BOTS, KEYS, getModel, findGemini, geminiCall, postJson, tryAttempts, systemPrompt, APK_PROMPT, DEEP, HTML_HINT, hasKey, loadKey, saveKey, storedKey });

@@ -1,0 +1,17 @@
+// render: entry module; exports what other folders use and publishes the names device code and
+// tests reach on window.
+
+import { bubble, errMsg, note, scrollToEnd, time, typingOff, typingOn } from './bubble.js';
+import { copyText, dlFile } from './files.js';
+import { FENCE, fname, isHtml, parseParts, titleOf } from './parse.js';
+import { openPreview } from './preview.js';
+import { renderRich } from './rich.js';
+import { publish } from '../publish.js';
+
+export { bubble, chatEl, errMsg, note, scrollToEnd, time, typingOff, typingOn } from './bubble.js';
+export { dlFile } from './files.js';
+export { fname, titleOf } from './parse.js';
+export { wirePreview } from './preview.js';
+export { onApkButton } from './rich.js';
+
+publish({ bubble, errMsg, note, scrollToEnd, time, typingOff, typingOn, copyText, dlFile, FENCE, fname, isHtml, parseParts, titleOf, openPreview, renderRich });

@@ -1,0 +1,20 @@
+// shell: entry module; exports what other folders use and publishes the names device code and
+// tests reach on window.
+
+import { IMG, gav } from './avatars.js';
+import { cur } from './current.js';
+import { $, escapeAttr } from './dom.js';
+import { show } from './screens.js';
+import { applyTheme } from './theme.js';
+import { publish, publishLive } from '../publish.js';
+
+export { IMG, gav } from './avatars.js';
+export { cur, setCur } from './current.js';
+export { $, escapeAttr } from './dom.js';
+export { drawListWith, refreshList } from './list-refresh.js';
+export { show } from './screens.js';
+export { applyTheme } from './theme.js';
+export { wireShell } from './wire.js';
+
+publish({ IMG, gav, $, escapeAttr, show, applyTheme });
+publishLive({ cur: () => cur });
