@@ -3,7 +3,8 @@
 #   cmake -DMANIFEST=<file> -P assemble_page.cmake
 #
 # The manifest (written at configure time) sets TEMPLATE (HTML holding the /*@STYLES@*/ and
-# /*@SCRIPTS@*/ markers), OUT, STYLES and SCRIPTS (file lists in order; for the main document
+# /*@SCRIPTS@*/ markers, and <!--@MARKUP@--> when MARKUP is not empty), OUT, MARKUP (the body's
+# fragments in document order), STYLES and SCRIPTS (file lists in order; for the main document
 # the one bundled script).
 #
 # The sources are inlined into the document's one <style> and one <script>, so a source that
@@ -46,6 +47,19 @@ foreach(path IN LISTS SCRIPTS)
   check_no_closing_tag("${text}" script "${path}")
   string(APPEND scripts "${text}\n")
 endforeach()
+
+if(MARKUP)
+  string(FIND "${document}" "<!--@MARKUP@-->" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${TEMPLATE} has no <!--@MARKUP@--> marker")
+  endif()
+  set(markup "")
+  foreach(path IN LISTS MARKUP)
+    read_source("${path}" text)
+    string(APPEND markup "${text}\n")
+  endforeach()
+  string(REPLACE "<!--@MARKUP@-->\n" "${markup}" document "${document}")
+endif()
 
 string(REPLACE "/*@STYLES@*/" "${styles}" document "${document}")
 string(REPLACE "/*@SCRIPTS@*/" "${scripts}" document "${document}")

@@ -5,12 +5,18 @@ set(WEB ${CMAKE_SOURCE_DIR}/web)
 set(ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
 file(MAKE_DIRECTORY ${ASSET_DIR} ${CMAKE_BINARY_DIR}/generated)
 
-# The page's stylesheets in cascade order: the shell's first, so every subsystem builds on them.
-# This list is the one place that orders them.
+# The one place that orders the page's pieces. Each subsystem folder of web/ owns its markup
+# fragments, stylesheets and modules; the fragments go into the body in document order, the
+# stylesheets into the one <style> in cascade order (later rules win over earlier ones of the
+# same weight).
+set(page_markup
+  shell/sprite.html home/home.html chat/chat.html voice/call.html home/contact-sheet.html
+  phone/device-box.html google/setup.html)
 set(page_styles
-  shell/call.css shell/chat.css shell/composer.css shell/dialogs.css shell/home.css
-  shell/layout.css shell/panels.css shell/theme.css
+  voice/call.css chat/screen.css composer/composer.css shell/dialogs.css google/setup.css
+  phone/device-box.css home/screen.css shell/layout.css chat/panels.css shell/theme.css
   chat/chat.css home/home.css render/render.css store/store.css)
+list(TRANSFORM page_markup PREPEND ${WEB}/)
 list(TRANSFORM page_styles PREPEND ${WEB}/)
 file(GLOB channel_styles CONFIGURE_DEPENDS ${WEB}/channel/*.css)
 file(GLOB channel_scripts CONFIGURE_DEPENDS ${WEB}/channel/*.js)
@@ -35,22 +41,23 @@ add_custom_command(
   COMMENT "Bundling the page's modules"
   VERBATIM)
 
-function(page_document name template styles scripts)
+function(page_document name template markup styles scripts)
   set(manifest ${CMAKE_BINARY_DIR}/page/${name}.manifest.cmake)
   set(content "set(TEMPLATE \"${template}\")\nset(OUT \"${ASSET_DIR}/${name}\")\n")
-  string(APPEND content "set(STYLES \"${styles}\")\nset(SCRIPTS \"${scripts}\")\n")
+  string(APPEND content "set(MARKUP \"${markup}\")\nset(STYLES \"${styles}\")\n")
+  string(APPEND content "set(SCRIPTS \"${scripts}\")\n")
   file(CONFIGURE OUTPUT ${manifest} CONTENT "${content}" @ONLY)
   add_custom_command(
     OUTPUT ${ASSET_DIR}/${name}
     COMMAND ${CMAKE_COMMAND} -DMANIFEST=${manifest} -P ${CMAKE_SOURCE_DIR}/cmake/assemble_page.cmake
-    DEPENDS ${template} ${styles} ${scripts} ${manifest}
+    DEPENDS ${template} ${markup} ${styles} ${scripts} ${manifest}
             ${CMAKE_SOURCE_DIR}/cmake/assemble_page.cmake
     COMMENT "Assembling ${name}"
     VERBATIM)
 endfunction()
 
-page_document(index.html ${WEB}/index.html "${page_styles}" "${page_bundle}")
-page_document(news.html ${WEB}/channel/news.html "${channel_styles}" "${channel_scripts}")
+page_document(index.html ${WEB}/index.html "${page_markup}" "${page_styles}" "${page_bundle}")
+page_document(news.html ${WEB}/channel/news.html "" "${channel_styles}" "${channel_scripts}")
 
 set(asset_files ${ASSET_DIR}/index.html ${ASSET_DIR}/news.html)
 foreach(bot gemini claude gpt grok)
