@@ -9,7 +9,7 @@ import { renderList, wireHome } from './home/index.js';
 import { wireModels } from './models/index.js';
 import { wirePreview } from './render/index.js';
 import { $, IMG, applyTheme, show, wireShell } from './shell/index.js';
-import { store } from './store/index.js';
+import { STORE_KEYS, store } from './store/index.js';
 import { publish } from './publish.js';
 import { SETTINGS } from './settings.js';
 
@@ -28,7 +28,7 @@ function wirePage() {
 // The stored last chat when it can still be opened: a bot, the community, or a contact that
 // still exists. Anything else (a deleted contact, an unreadable value) opens nothing.
 function lastChatToReopen() {
-  const id = store.get('last_chat', null);
+  const id = store.get(STORE_KEYS.lastChat, null);
   if (typeof id !== 'string') return null;
   if (Object.prototype.hasOwnProperty.call(IMG, id) || id === 'community') return id;
   return isContact(id) && contactOf(id) ? id : null;
@@ -36,8 +36,8 @@ function lastChatToReopen() {
 
 // The flag is stored before the dialog opens, so it is offered once whatever the user does in it.
 function offerSetupOnce() {
-  if (store.get('asked_windows35', false) === true) return;
-  store.set('asked_windows35', true);
+  if (store.get(STORE_KEYS.setupOffered, false) === true) return;
+  store.set(STORE_KEYS.setupOffered, true);
   $('setup').showModal();
 }
 
@@ -45,7 +45,7 @@ function offerSetupOnce() {
 
 export function startPage() {
   wirePage();
-  applyTheme(store.get('theme', 'dark'));
+  applyTheme(store.get(STORE_KEYS.theme, 'dark'));
   renderList();
   show('home');
   const last = lastChatToReopen();

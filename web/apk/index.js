@@ -1,5 +1,6 @@
-// apk: entry module; exports what other folders use and publishes the names device code and
-// tests reach on window.
+// Package builder: buildApk turns one HTML page into a signed Android package.
+// This entry module exports what other folders use; publish puts the names that device code and
+// the tests reach on window.
 
 import { apkAxml } from './axml.js';
 import { APK_enc, apkHex, buildApk } from './build.js';
@@ -11,6 +12,7 @@ import { APK_CRC, apkCrc, apkZip } from './zip.js';
 import { publish } from '../publish.js';
 
 export { buildApk } from './build.js';
+export { apkB64d, apkB64e } from './bytes.js';
 
 // APK_C is the signing identity, a constant the build defines from the identity file.
 publish({ APK_C, apkAxml, APK_enc, apkHex, buildApk, apkB64d, apkB64e, apkCat, apkDer, apkDl, apkOid, apkPkcs7, apkMp, apkRsaSign, APK_H0, APK_K, apkSha256, APK_CRC, apkCrc, apkZip });

@@ -3,9 +3,8 @@
 import { buildApk } from '../apk/index.js';
 import { dlFile, errMsg, fname, note, titleOf } from '../render/index.js';
 import { cur } from '../shell/index.js';
-import { isDeep } from './modes.js';
+import { APK_NEEDS_DEEP_NOTE, isDeep } from './modes.js';
 
-const APK_DEEP_ONLY = 'יצירת APK עובדת רק במצב מעמיק. הפעל קודם את מצב מעמיק.';
 const APK_BUILDING = 'בונה APK...';
 const APK_DONE = 'ה-APK הורד. כדי להתקין: פתח את הקובץ ואשר התקנה ממקור לא מוכר.';
 const APK_FAILED = 'יצירת ה-APK נכשלה: ';
@@ -18,7 +17,7 @@ const APK_PAINT_MS = 40;
 export function apkClick(html) {
   return async function (button) {
     if (!isDeep(cur)) {
-      note(APK_DEEP_ONLY);
+      note(APK_NEEDS_DEEP_NOTE);
       return;
     }
     const label = Array.from(button.childNodes);

@@ -4,7 +4,7 @@
 
 import { bubble, scrollToEnd } from '../render/index.js';
 import { cur, escapeAttr } from '../shell/index.js';
-import { hist, isStoredObject, newUserMessage, saveHist, store } from '../store/index.js';
+import { STORE_KEYS, appendMessage, isStoredObject, newUserMessage, saveHist, store } from '../store/index.js';
 import { SETTINGS } from '../settings.js';
 
 export const CONTACT_PREFIX = 'contact:';
@@ -18,7 +18,7 @@ function contactField(v) {
 // The stored contacts in order of creation, as {id, name, phone} strings; entries that are not
 // contact records are passed over.
 export function contacts() {
-  const v = store.get('contacts', []);
+  const v = store.get(STORE_KEYS.contacts, []);
   if (!Array.isArray(v)) return [];
   const out = [];
   for (const c of v) {
@@ -41,10 +41,10 @@ export function contactOf(k) {
 
 // Appends to the stored array as it is, so entries this page cannot read are kept.
 export function addContact(name, phone) {
-  const stored = store.get('contacts', []);
+  const stored = store.get(STORE_KEYS.contacts, []);
   const list = Array.isArray(stored) ? stored : [];
   list.push({ id: String(Date.now()), name, phone });
-  store.set('contacts', list);
+  store.set(STORE_KEYS.contacts, list);
 }
 
 /* ---------- avatar ---------- */
@@ -86,8 +86,7 @@ export function sendToContact(text, att) {
   if (!text && !att) return;
   const k = cur;
   const m = newUserMessage(text, att, 'קובץ');
-  if (!Array.isArray(hist[k])) hist[k] = [];
-  hist[k].push(m);
+  appendMessage(k, m);
   saveHist(k);
   bubble(m);
   scrollToEnd();

@@ -5,7 +5,7 @@ import { growInput, onAttach } from '../composer/index.js';
 import { openModels } from '../models/index.js';
 import { onApkButton } from '../render/index.js';
 import { $, cur, refreshList, show } from '../shell/index.js';
-import { hist, store } from '../store/index.js';
+import { STORE_KEYS, hist, store } from '../store/index.js';
 import { apkClick } from './apk-button.js';
 import { showKey } from './keycard.js';
 import { idle, setSub, toggleApk, toggleDeep } from './modes.js';
@@ -27,7 +27,7 @@ function clearChat() {
   if (cur === null) return;
   stopRun();
   hist[cur] = [];
-  store.set('h_' + cur, []);
+  store.set(STORE_KEYS.history(cur), []);
   if (showsMessages()) showChat();
   setSub(idle(), false);
 }
@@ -59,7 +59,7 @@ function onComposerKey(e) {
 function onComposerInput() {
   growInput();
   updBtn();
-  if (cur !== null) store.set('draft_' + cur, $('inp').value);
+  if (cur !== null) store.set(STORE_KEYS.draft(cur), $('inp').value);
 }
 
 export function wireChat() {

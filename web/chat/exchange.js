@@ -3,7 +3,7 @@
 import { HTML_HINT, ask, getModel, storedKey } from '../gateway/index.js';
 import { bubble, errMsg, note, scrollToEnd, typingOff, typingOn } from '../render/index.js';
 import { cur } from '../shell/index.js';
-import { hist, newUserMessage, saveHist, store } from '../store/index.js';
+import { STORE_KEYS, appendMessage, hist, newUserMessage, saveHist, store } from '../store/index.js';
 import { idle, isApk, isDeep, setSub } from './modes.js';
 import { busy, isBotChat, setBusy } from './state.js';
 
@@ -76,8 +76,7 @@ export function sendPrivate(text, att) {
   const deep = isDeep(k);
   const apk = isApk(k);
   const m = newUserMessage(text, att, 'קובץ מצורף');
-  if (!Array.isArray(hist[k])) hist[k] = [];
-  hist[k].push(m);
+  appendMessage(k, m);
   saveHist(k);
   bubble(m);
   scrollToEnd();
@@ -93,7 +92,7 @@ export function sendPrivate(text, att) {
 export async function askBot(k, apiKey, model, history, opts) {
   const reply = await ask(k, apiKey, model, history, opts);
   if (reply.switchedTo) {
-    store.set('m_' + k, reply.switchedTo);
+    store.set(STORE_KEYS.model(k), reply.switchedTo);
     note('עברתי אוטומטית לדגם ' + reply.switchedTo + ' כי לדגם שנבחר אין מכסה זמינה.');
   }
   return reply.text;
@@ -124,8 +123,7 @@ async function exchange(k, deep, apk) {
 
 function keepAnswer(k, answer, apk) {
   const m = { r: 'bot', text: String(answer), t: Date.now(), apk: apk };
-  if (!Array.isArray(hist[k])) hist[k] = [];
-  hist[k].push(m);
+  appendMessage(k, m);
   if (cur === k) {
     typingOff();
     bubble(m);

@@ -1,5 +1,6 @@
-// chat: entry module; exports what other folders use and publishes the names device code and
-// tests reach on window.
+// Chat: opening a chat, its modes, key card, sending and the private exchange; contacts.
+// This entry module exports what other folders use; publish puts the names that device code and
+// the tests reach on window.
 
 import { apkClick } from './apk-button.js';
 import { contactAv, contactOf, contacts, isContact, sendToContact } from './contacts.js';

@@ -4,7 +4,7 @@
 import { BOTS, getModel, loadKey, saveKey } from '../gateway/index.js';
 import { chatEl } from '../render/index.js';
 import { $, cur, refreshList } from '../shell/index.js';
-import { store } from '../store/index.js';
+import { STORE_KEYS, store } from '../store/index.js';
 import { showChat } from './open.js';
 import { isBotChat } from './state.js';
 import { isDialPending, openCall } from '../unbuilt.js';
@@ -92,7 +92,7 @@ async function saveKeyCard(k) {
     $('kErr').textContent = e && e.message ? String(e.message) : String(e);
     return;
   }
-  store.set('m_' + k, model);
+  store.set(STORE_KEYS.model(k), model);
   // The list beside the chat (two-pane layout) shows which bots have a key.
   refreshList();
   // The user may have left the card while the key was being sealed.

@@ -2,7 +2,7 @@
 
 import { note } from '../render/index.js';
 import { $, cur } from '../shell/index.js';
-import { store } from '../store/index.js';
+import { STORE_KEYS, store } from '../store/index.js';
 import { contactOf, isContact } from './contacts.js';
 import { pending, pendingLabel } from './exchange.js';
 import { busy, isBotChat } from './state.js';
@@ -10,16 +10,16 @@ import { partsText } from '../unbuilt.js';
 
 const DEEP_ON_NOTE = 'מצב מעמיק הופעל: הדגם יבחן את הבקשה מכל הכיוונים ויחשוב זמן רב יותר, אז התשובות יהיו מפורטות ויגיעו לאט יותר.';
 const DEEP_OFF_NOTE = 'מצב מעמיק כובה.';
-const APK_NEEDS_DEEP_NOTE = 'יצירת APK עובדת רק במצב מעמיק. הפעל קודם את מצב מעמיק.';
+export const APK_NEEDS_DEEP_NOTE = 'יצירת APK עובדת רק במצב מעמיק. הפעל קודם את מצב מעמיק.';
 const APK_ON_NOTE = 'מצב יצירת APK הופעל: הבוט יכתוב אפליקציה כקובץ HTML ותקבל כפתור הורדת APK בהודעה. בניית ה-APK עצמה נעשית אצלך במכשיר ולא צורכת מכסה.';
 const APK_OFF_NOTE = 'מצב יצירת APK כובה.';
 
 export function isDeep(k) {
-  return !!store.get('deep_' + k, false);
+  return !!store.get(STORE_KEYS.deep(k), false);
 }
 
 export function isApk(k) {
-  return isDeep(k) && !!store.get('apk_' + k, false);
+  return isDeep(k) && !!store.get(STORE_KEYS.apk(k), false);
 }
 
 export function setSub(text, typing) {
@@ -56,8 +56,8 @@ export function refreshDeep() {
 export function toggleDeep() {
   if (!isBotChat(cur)) return;
   const on = !isDeep(cur);
-  store.set('deep_' + cur, on);
-  if (!on) store.set('apk_' + cur, false);
+  store.set(STORE_KEYS.deep(cur), on);
+  if (!on) store.set(STORE_KEYS.apk(cur), false);
   refreshDeep();
   note(on ? DEEP_ON_NOTE : DEEP_OFF_NOTE);
 }
@@ -68,8 +68,8 @@ export function toggleApk() {
     note(APK_NEEDS_DEEP_NOTE);
     return;
   }
-  const on = !store.get('apk_' + cur, false);
-  store.set('apk_' + cur, on);
+  const on = !store.get(STORE_KEYS.apk(cur), false);
+  store.set(STORE_KEYS.apk(cur), on);
   refreshDeep();
   note(on ? APK_ON_NOTE : APK_OFF_NOTE);
 }

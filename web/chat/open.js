@@ -4,7 +4,7 @@ import { clearAtt, growInput } from '../composer/index.js';
 import { BOTS, KEYS, hasKey } from '../gateway/index.js';
 import { bubble, chatEl, typingOn } from '../render/index.js';
 import { $, IMG, cur, gav, setCur, show } from '../shell/index.js';
-import { hist, loadHist, store } from '../store/index.js';
+import { STORE_KEYS, hist, loadHist, store } from '../store/index.js';
 import { contactAv, contactOf, isContact } from './contacts.js';
 import { pending } from './exchange.js';
 import { showKey } from './keycard.js';
@@ -60,7 +60,7 @@ function composerPlaceholder(id) {
 }
 
 function loadDraft(id) {
-  const d = store.get('draft_' + id, '');
+  const d = store.get(STORE_KEYS.draft(id), '');
   const inp = $('inp');
   inp.value = typeof d === 'string' ? d : '';
   growInput();
@@ -80,7 +80,7 @@ export function openChat(id) {
   clearDialPending();
   stopRun();
   setCur(id);
-  store.set('last_chat', id);
+  store.set(STORE_KEYS.lastChat, id);
   clearAtt();
   $('emojiBox').classList.remove('on');
   chatHeader(id);
@@ -93,7 +93,7 @@ export function openChat(id) {
   $('sheet').style.display = 'none';
   if (id === 'community') {
     setSub(idle(), false);
-    if (KEYS.some((k) => !hasKey(k)) && !store.get('comm_skip', false) &&
+    if (KEYS.some((k) => !hasKey(k)) && !store.get(STORE_KEYS.communitySkip, false) &&
         isBuilt('showCommKeys')) showCommKeys(false);
     else showChat();
   } else if (isContact(id)) {

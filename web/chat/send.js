@@ -5,7 +5,7 @@
 import { clearAtt, pendingAtt } from '../composer/index.js';
 import { bubble, note, scrollToEnd } from '../render/index.js';
 import { $, cur } from '../shell/index.js';
-import { hist, newUserMessage, saveHist, store } from '../store/index.js';
+import { STORE_KEYS, appendMessage, newUserMessage, saveHist, store } from '../store/index.js';
 import { isContact, sendToContact } from './contacts.js';
 import { sendPrivate } from './exchange.js';
 import { idle, setSub } from './modes.js';
@@ -36,7 +36,7 @@ export function setRunning(flag) {
 // Empties the composer and its stored draft and drops the pending attachment.
 function emptyComposer() {
   $('inp').value = '';
-  store.set('draft_' + cur, '');
+  store.set(STORE_KEYS.draft(cur), '');
   $('inp').style.height = 'auto';
   clearAtt();
 }
@@ -59,8 +59,7 @@ export function send() {
 
 function sendCommunity(text, att) {
   const m = newUserMessage(text, att, 'קובץ מצורף');
-  if (!Array.isArray(hist.community)) hist.community = [];
-  hist.community.push(m);
+  appendMessage('community', m);
   bubble(m);
   scrollToEnd();
   saveHist('community');
@@ -87,9 +86,8 @@ function sendBot(text, att) {
 function keepDeviceAnswer(text, answer) {
   const k = cur;
   const pair = [{ r: 'user', text: text, t: Date.now() }, { r: 'bot', text: String(answer), t: Date.now() }];
-  if (!Array.isArray(hist[k])) hist[k] = [];
   for (const m of pair) {
-    hist[k].push(m);
+    appendMessage(k, m);
     bubble(m);
   }
   saveHist(k);

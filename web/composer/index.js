@@ -1,5 +1,6 @@
-// composer: entry module; exports what other folders use and publishes the names device code and
-// tests reach on window.
+// Composer: the text field, the pending attachment and the long press on the send button.
+// This entry module exports what other folders use; publish puts the names that device code and
+// the tests reach on window.
 
 import { clearAtt, pendingAtt } from './attach.js';
 import { publish, publishLive } from '../publish.js';

@@ -1,7 +1,7 @@
 /* Bot catalogue: BOTS (the four bots, in list order), KEYS (their keys in that order) and
    getModel, the model a bot answers with. */
 
-import { store } from '../store/index.js';
+import { STORE_KEYS, store } from '../store/index.js';
 import { SETTINGS } from '../settings.js';
 
 export const BOTS = {
@@ -40,11 +40,11 @@ const OUTDATED_GEMINI = /2\.0|1\.5/;
 // id (not a string, or empty) reads as the default, like any unreadable stored value.
 export function getModel(k) {
   const fallback = BOTS[k] ? BOTS[k].model : '';
-  let m = store.get('m_' + k, fallback);
+  let m = store.get(STORE_KEYS.model(k), fallback);
   if (typeof m !== 'string' || !m) m = fallback;
   if (k === 'gemini' && OUTDATED_GEMINI.test(m)) {
     m = fallback;
-    store.set('m_gemini', m);
+    store.set(STORE_KEYS.model('gemini'), m);
   }
   return m;
 }

@@ -1,8 +1,9 @@
 /* Gemini: one generateContent request (geminiCall) with its thinking retry, the search for a
    replacement model (findGemini) and the automatic switch to it (askGemini), which it reports. */
 
-import { NO_ANSWER, answerError } from './errors.js';
-import { getServiceJson } from './http.js';
+import { NO_ANSWER } from './errors.js';
+import { getServiceJson, postJson } from './http.js';
+import { tryAttempts } from './ladder.js';
 import { geminiContents, systemPrompt } from './messages.js';
 import { SETTINGS } from '../settings.js';
 
@@ -41,21 +42,13 @@ function geminiBody(model, history, system, think) {
   return body;
 }
 
-// One Gemini request. With thinking asked for, a 400 is retried once without it.
-export async function geminiCall(model, key, history, opts, noThink) {
-  const think = !!opts.deep && !noThink;
+// One Gemini request. With thinking asked for, a 400 is retried once without it. An answer that
+// is not JSON fails with the parser's error.
+export async function geminiCall(model, key, history, opts) {
   const url = geminiBase() + '/' + encodeURIComponent(model) + ':generateContent';
-  const r = await fetch(url, {
-    method: 'POST',
-    headers: Object.assign({ 'Content-Type': 'application/json' }, geminiHeaders(key)),
-    body: JSON.stringify(geminiBody(model, history, systemPrompt(opts), think)),
-  });
-  let data = JSON.parse(await r.text());
-  if (!data || typeof data !== 'object') data = {};
-  if (r.status < 200 || r.status > 299) {
-    if (think && r.status === 400) return geminiCall(model, key, history, opts, true);
-    throw answerError(data, r.status);
-  }
+  const system = systemPrompt(opts);
+  const data = await tryAttempts(opts.deep ? [true, false] : [false], (think) =>
+    postJson(url, geminiHeaders(key), geminiBody(model, history, system, think), true));
   return geminiText(data);
 }
 
@@ -98,11 +91,11 @@ export async function findGemini(key, pattern) {
 // best flash-lite model the key can reach, named in switchedTo for the caller to keep.
 export async function askGemini(key, model, history, opts) {
   try {
-    return { text: await geminiCall(model, key, history, opts, false), switchedTo: null };
+    return { text: await geminiCall(model, key, history, opts), switchedTo: null };
   } catch (first) {
     if (!first || !GEMINI_SWITCH_STATUSES.includes(first.status)) throw first;
     const other = await findGemini(key, /flash-lite/);
     if (!other || other === model) throw first;
-    return { text: await geminiCall(other, key, history, opts, false), switchedTo: other };
+    return { text: await geminiCall(other, key, history, opts), switchedTo: other };
   }
 }

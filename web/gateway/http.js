@@ -3,26 +3,29 @@
 
 import { answerError } from './errors.js';
 
-// Decodes an answer body; a body that is not JSON, or JSON that is not an object or array,
-// gives an empty record, so callers only ever look at fields of an object.
-function decodeAnswer(text) {
+// Decodes an answer body; JSON that is not an object or array gives an empty record, so callers
+// only ever look at fields of an object. A body that is not JSON gives one too, or with
+// `strictJson` rejects with the parser's error.
+function decodeAnswer(text, strictJson) {
+  let v;
   try {
-    const v = JSON.parse(text);
-    return v && typeof v === 'object' ? v : {};
-  } catch (_) {
+    v = JSON.parse(text);
+  } catch (e) {
+    if (strictJson) throw e;
     return {};
   }
+  return v && typeof v === 'object' ? v : {};
 }
 
 // One JSON POST: merged headers, JSON body; fails with a gateway error on a status outside
-// 200-299, else returns the decoded answer.
-export async function postJson(url, headers, body) {
+// 200-299, else returns the decoded answer (see decodeAnswer for `strictJson`).
+export async function postJson(url, headers, body, strictJson) {
   const r = await fetch(url, {
     method: 'POST',
     headers: Object.assign({ 'Content-Type': 'application/json' }, headers),
     body: JSON.stringify(body),
   });
-  const data = decodeAnswer(await r.text());
+  const data = decodeAnswer(await r.text(), strictJson);
   if (r.status < 200 || r.status > 299) throw answerError(data, r.status);
   return data;
 }

@@ -1,5 +1,6 @@
-// gateway: entry module; exports what other folders use and publishes the names device code and
-// tests reach on window.
+// Gateway: the four AI services behind ask, their catalogue, prompts and the key vault.
+// This entry module exports what other folders use; publish puts the names that device code and
+// the tests reach on window.
 
 import { ask } from './ask.js';
 import { BOTS, KEYS, getModel } from './catalogue.js';

@@ -17,7 +17,8 @@
    A plain key stored by an older version is sealed the first time it is read: by hasKey (the
    chat list asks at start), loadKey, ask or listModels. Nothing here ever logs a key. */
 
-import { store } from '../store/index.js';
+import { apkB64d, apkB64e } from '../apk/index.js';
+import { STORE_KEYS, store } from '../store/index.js';
 import { gatewayError } from './errors.js';
 
 const VAULT_DB = 'vezizov-vault';
@@ -92,47 +93,34 @@ function vaultKey() {
 
 // ---- Sealing ------------------------------------------------------------------------------
 
-function vaultToB64(bytes) {
-  let s = '';
-  for (const b of new Uint8Array(bytes)) s += String.fromCharCode(b);
-  return btoa(s);
-}
-
-function vaultFromB64(text) {
-  const s = atob(text);
-  const out = new Uint8Array(s.length);
-  for (let i = 0; i < s.length; i++) out[i] = s.charCodeAt(i);
-  return out;
-}
-
 function isSealed(v) {
   return typeof v === 'string' && SEALED_FORM.test(v);
 }
 
 function vaultAad(bot) {
-  return new TextEncoder().encode('k_' + bot);
+  return new TextEncoder().encode(STORE_KEYS.apiKey(bot));
 }
 
 async function sealKey(bot, plain) {
   const iv = crypto.getRandomValues(new Uint8Array(12));
   const ct = await crypto.subtle.encrypt({ name: 'AES-GCM', iv: iv, additionalData: vaultAad(bot) },
     await vaultKey(), new TextEncoder().encode(plain));
-  return SEALED_PREFIX + vaultToB64(iv) + ':' + vaultToB64(ct);
+  return SEALED_PREFIX + apkB64e(new Uint8Array(iv)) + ':' + apkB64e(new Uint8Array(ct));
 }
 
 async function unsealKey(bot, sealed) {
   if (!sealed.startsWith(SEALED_PREFIX)) throw new Error('unknown sealed form');
   const [iv, ct] = sealed.slice(SEALED_PREFIX.length).split(':');
   const plain = await crypto.subtle.decrypt(
-    { name: 'AES-GCM', iv: vaultFromB64(iv), additionalData: vaultAad(bot) },
-    await vaultKey(), vaultFromB64(ct || ''));
+    { name: 'AES-GCM', iv: apkB64d(iv), additionalData: vaultAad(bot) },
+    await vaultKey(), apkB64d(ct || ''));
   return new TextDecoder().decode(plain);
 }
 
 // ---- Stored keys --------------------------------------------------------------------------
 
 export function storedKey(bot) {
-  const v = store.get('k_' + bot, '');
+  const v = store.get(STORE_KEYS.apiKey(bot), '');
   return typeof v === 'string' ? v : '';
 }
 
@@ -146,7 +134,7 @@ export function hasKey(bot) {
 export async function saveKey(bot, plain) {
   const key = String(plain == null ? '' : plain).trim();
   if (!key) {
-    store.set('k_' + bot, '');
+    store.set(STORE_KEYS.apiKey(bot), '');
     return;
   }
   let sealed;
@@ -155,13 +143,13 @@ export async function saveKey(bot, plain) {
   } catch (_) {
     throw new Error(VAULT_FAILED);
   }
-  store.set('k_' + bot, sealed);
+  store.set(STORE_KEYS.apiKey(bot), sealed);
 }
 
 // Seals a plain key found under k_<bot>, unless the value changed meanwhile.
 async function migrateKey(bot, plain) {
   const sealed = await sealKey(bot, plain.trim());
-  if (storedKey(bot) === plain) store.set('k_' + bot, sealed);
+  if (storedKey(bot) === plain) store.set(STORE_KEYS.apiKey(bot), sealed);
 }
 
 function sealInBackground(bot, plain) {

@@ -1,5 +1,6 @@
-// google: entry module; exports what other folders use and publishes the names device code and
-// tests reach on window.
+// Google: the setup dialog with its permission requests.
+// This entry module exports what other folders use; publish puts the names that device code and
+// the tests reach on window.
 
 
 import { publish } from '../publish.js';

@@ -2,9 +2,10 @@
 
 import { openChat } from '../chat/index.js';
 import { BOTS } from '../gateway/index.js';
+import { spriteIcon } from '../shell/index.js';
 import { readHist, storedText } from '../store/index.js';
 import { stampOf } from './chats.js';
-import { featureButton, homeBotAvatar, homeHint, homeIcon, homeRow } from './rows.js';
+import { featureButton, homeBotAvatar, homeHint, homeRow } from './rows.js';
 import { dialGemini, isBuilt } from '../unbuilt.js';
 
 const CALL_LOG_ROWS = 60;
@@ -21,7 +22,7 @@ function callRow(m) {
   return homeRow({
     avatar: homeBotAvatar('gemini', 52),
     name: BOTS.gemini.n,
-    icon: homeIcon('i-tel', out ? '#53bdeb' : '#8696a0'),
+    icon: spriteIcon('i-tel', out ? '#53bdeb' : '#8696a0'),
     line: (out ? 'יוצא • ' : 'נכנס • ') + words,
     stamp: stampOf(m),
     open: () => openChat('gemini'),

@@ -4,9 +4,9 @@
 import { CONTACT_PREFIX, contactAv, contacts, isContact, openChat } from '../chat/index.js';
 import { BOTS, KEYS, hasKey } from '../gateway/index.js';
 import { time } from '../render/index.js';
-import { $, gav } from '../shell/index.js';
+import { $, gav, spriteIcon } from '../shell/index.js';
 import { lastStored, storedText } from '../store/index.js';
-import { homeBotAvatar, homeIcon, homeRow } from './rows.js';
+import { homeBotAvatar, homeRow } from './rows.js';
 
 const HOME_COMMUNITY = 'community';
 
@@ -54,7 +54,7 @@ export function renderChats(parent) {
     parent.appendChild(homeRow({
       avatar: item.avatar,
       name: item.name,
-      icon: ticked ? homeIcon('i-tick') : null,
+      icon: ticked ? spriteIcon('i-tick') : null,
       line: chatPreview(item, last),
       stamp: stampOf(last),
       open: () => openChat(item.id),

@@ -1,5 +1,6 @@
-// home: entry module; exports what other folders use and publishes the names device code and
-// tests reach on window.
+// Home: the chats, updates and calls tabs and the new-contact sheet.
+// This entry module exports what other folders use; publish puts the names that device code and
+// the tests reach on window.
 
 import { homeTab, renderList, setHomeTab } from './tabs.js';
 import { publish, publishLive } from '../publish.js';

@@ -2,17 +2,6 @@
 
 import { IMG, escapeAttr } from '../shell/index.js';
 
-// An <svg> that draws a sprite symbol, e.g. "i-tick".
-export function homeIcon(name, color) {
-  const ns = 'http://www.w3.org/2000/svg';
-  const svg = document.createElementNS(ns, 'svg');
-  const use = document.createElementNS(ns, 'use');
-  use.setAttribute('href', '#' + name);
-  svg.appendChild(use);
-  if (color) svg.style.color = color;
-  return svg;
-}
-
 // Rows are cloned from one parsed skeleton and each distinct avatar markup is parsed once, so a
 // list of hundreds of contacts builds in a few milliseconds.
 const HOME_ROW_SKELETON =

@@ -1,5 +1,6 @@
-// models: entry module; exports what other folders use and publishes the names device code and
-// tests reach on window.
+// Models: the model lists of the services, their ranking and the model picker.
+// This entry module exports what other folders use; publish puts the names that device code and
+// the tests reach on window.
 
 import { listModels } from './list.js';
 import { openModels } from './picker.js';

@@ -5,7 +5,7 @@
 import { BOTS, getModel, storedKey } from '../gateway/index.js';
 import { note } from '../render/index.js';
 import { $, cur } from '../shell/index.js';
-import { store } from '../store/index.js';
+import { STORE_KEYS, store } from '../store/index.js';
 import { listModels } from './list.js';
 import { FALLBACK, TL, rankModels, tier } from './tiers.js';
 
@@ -39,7 +39,7 @@ function modelRow(k, id, current) {
 }
 
 function pickModel(k, id) {
-  store.set('m_' + k, id);
+  store.set(STORE_KEYS.model(k), id);
   $('sheet').style.display = 'none';
   note('הדגם הוחלף ל-' + id);
 }

@@ -2,7 +2,7 @@
    typing bubble, error lines, note chips and scrollToEnd (the message list to its end). Every text goes in as text. */
 
 import { BOTS } from '../gateway/index.js';
-import { $, IMG, cur } from '../shell/index.js';
+import { $, IMG, cur, spriteIcon } from '../shell/index.js';
 import { renderRich } from './rich.js';
 
 // ============================================================================
@@ -10,7 +10,6 @@ import { renderRich } from './rich.js';
 // ============================================================================
 
 const TIME_FMT = new Intl.DateTimeFormat('he-IL', { hour: '2-digit', minute: '2-digit' });
-const SVG_NS = 'http://www.w3.org/2000/svg';
 
 export function time(ms) {
   const d = new Date(ms);
@@ -25,15 +24,6 @@ export function chatEl(tag, cls, text) {
   if (cls) e.className = cls;
   if (text) e.appendChild(document.createTextNode(text));
   return e;
-}
-
-// An inline sprite icon (<svg><use href="#id"></svg>).
-function spriteIcon(id) {
-  const svg = document.createElementNS(SVG_NS, 'svg');
-  const use = document.createElementNS(SVG_NS, 'use');
-  use.setAttribute('href', '#' + id);
-  svg.appendChild(use);
-  return svg;
 }
 
 // A run of this many characters without white space gets a line-break opportunity after it:

@@ -1,5 +1,6 @@
-// render: entry module; exports what other folders use and publishes the names device code and
-// tests reach on window.
+// Render: bubbles, rich answers with code boxes, the preview frame and file downloads.
+// This entry module exports what other folders use; publish puts the names that device code and
+// the tests reach on window.
 
 import { bubble, errMsg, note, scrollToEnd, time, typingOff, typingOn } from './bubble.js';
 import { copyText, dlFile } from './files.js';

@@ -1,5 +1,7 @@
-// shell: entry module; exports what other folders use and publishes the names device code and
-// tests reach on window.
+// Shell: the element lookup, screens, theme, avatars, sprite icons, the open chat (cur) and
+// the home-list redraw hook.
+// This entry module exports what other folders use; publish puts the names that device code and
+// the tests reach on window.
 
 import { IMG, gav } from './avatars.js';
 import { cur } from './current.js';
@@ -11,6 +13,7 @@ import { publish, publishLive } from '../publish.js';
 export { IMG, gav } from './avatars.js';
 export { cur, setCur } from './current.js';
 export { $, escapeAttr } from './dom.js';
+export { spriteIcon } from './icons.js';
 export { drawListWith, refreshList } from './list-refresh.js';
 export { show } from './screens.js';
 export { applyTheme } from './theme.js';

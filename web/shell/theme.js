@@ -1,7 +1,7 @@
 // Theme: applyTheme sets the dark or light colour set and remembers it; the theme button flips
 // between the two.
 
-import { store } from '../store/index.js';
+import { STORE_KEYS, store } from '../store/index.js';
 import { $ } from './dom.js';
 
 /* ---------- theme ---------- */
@@ -10,9 +10,9 @@ import { $ } from './dom.js';
 export function applyTheme(t) {
   document.documentElement.setAttribute('data-theme', t);
   $('themeBtn').textContent = t === 'light' ? '☀️' : '🌙';
-  store.set('theme', t);
+  store.set(STORE_KEYS.theme, t);
 }
 
 export function toggleTheme() {
-  applyTheme(store.get('theme', 'dark') === 'light' ? 'dark' : 'light');
+  applyTheme(store.get(STORE_KEYS.theme, 'dark') === 'light' ? 'dark' : 'light');
 }

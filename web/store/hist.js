@@ -1,25 +1,22 @@
 // hist: the working copy of each chat's history, keyed by chat id. It is filled from storage
 // each time a chat is opened and written back whole after every change.
 
+import { STORE_KEYS } from './keys.js';
 import { isMessage } from './records.js';
 import { store } from './store.js';
 
 export const hist = {};
 
-function histKey(chatId) {
-  return 'h_' + chatId;
-}
-
 // The stored history of a chat, oldest first; anything that is not a message is left out, and a
 // value that is not an array reads as an empty history.
 export function readHist(chatId) {
-  const v = store.get(histKey(chatId), []);
+  const v = store.get(STORE_KEYS.history(chatId), []);
   return Array.isArray(v) ? v.filter(isMessage) : [];
 }
 
 // The last stored message of a chat, or null.
 export function lastStored(chatId) {
-  return store.last(histKey(chatId), isMessage);
+  return store.last(STORE_KEYS.history(chatId), isMessage);
 }
 
 export function loadHist(chatId) {
@@ -28,5 +25,11 @@ export function loadHist(chatId) {
 }
 
 export function saveHist(chatId) {
-  store.set(histKey(chatId), hist[chatId] || []);
+  store.set(STORE_KEYS.history(chatId), hist[chatId] || []);
+}
+
+// Adds a message at the end of a chat's working copy (written back by saveHist).
+export function appendMessage(chatId, m) {
+  if (!Array.isArray(hist[chatId])) hist[chatId] = [];
+  hist[chatId].push(m);
 }

@@ -1,12 +1,14 @@
-// store: entry module; exports what other folders use and publishes the names device code and
-// tests reach on window.
+// Store: local storage behind store, its key table, message records and the chat histories.
+// This entry module exports what other folders use; publish puts the names that device code and
+// the tests reach on window.
 
 import { hist, lastStored } from './hist.js';
 import { isMessage } from './records.js';
 import { store } from './store.js';
 import { publish } from '../publish.js';
 
-export { hist, lastStored, loadHist, readHist, saveHist } from './hist.js';
+export { appendMessage, hist, lastStored, loadHist, readHist, saveHist } from './hist.js';
+export { STORE_KEYS } from './keys.js';
 export { isStoredObject, newUserMessage, storedText } from './records.js';
 export { store } from './store.js';
 
