@@ -1,8 +1,11 @@
 # check_page_layers(<metafile>): fails when the page's folders import each other in a loop.
+# Also a script: cmake -DMETAFILE=<metafile> -P check_page_layers.cmake
 #
 # Reads esbuild's metafile (inputs and the imports of each), folds the file graph into a graph of
 # web/ folders and looks for a cycle by depth-first search. A file directly under web/ (the entry
 # and the settings) is a folder of its own.
+
+cmake_minimum_required(VERSION 3.25)
 
 function(page_folder_of path out_var)
   string(REGEX REPLACE "^.*web/" "" rel "${path}")
@@ -64,3 +67,7 @@ function(check_page_layers metafile)
     visit_page_folder("${f}" "")
   endforeach()
 endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  check_page_layers("${METAFILE}")
+endif()

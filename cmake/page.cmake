@@ -76,3 +76,15 @@ add_custom_command(
 
 add_library(vezizov_assets STATIC ${CMAKE_BINARY_DIR}/generated/assets.cpp)
 target_include_directories(vezizov_assets PUBLIC ${CMAKE_SOURCE_DIR}/host)
+
+# The loop check itself: it must refuse a metafile whose folders import each other in a loop and
+# pass one whose folders are layered.
+if(VEZIZOV_BUILD_TESTS)
+  foreach(fixture loop layered)
+    add_test(NAME page_layers_${fixture}
+             COMMAND ${CMAKE_COMMAND}
+                     -DMETAFILE=${CMAKE_SOURCE_DIR}/tests/page/layers/${fixture}.meta.json
+                     -P ${CMAKE_SOURCE_DIR}/cmake/check_page_layers.cmake)
+  endforeach()
+  set_tests_properties(page_layers_loop PROPERTIES WILL_FAIL TRUE)
+endif()

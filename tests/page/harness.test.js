@@ -3,7 +3,7 @@ const { test, expect, APP } = require('./harness');
 
 test('the app is served by the host, starts without errors, and outside requests are blocked', async ({ page, pageErrors }) => {
   expect(page.url()).toBe(APP);
-  // The page is one script in one scope: a clash of two top-level names stops all of it.
+  // An error while the page script starts stops all of it.
   expect(pageErrors).toEqual([]);
   expect(await page.evaluate(() => typeof startPage)).toBe('function');
   const outside = await page.evaluate(() =>

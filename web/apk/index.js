@@ -15,4 +15,7 @@ export { buildApk } from './build.js';
 export { apkB64d, apkB64e } from './bytes.js';
 
 // APK_C is the signing identity, a constant the build defines from the identity file.
-publish({ APK_C, apkAxml, APK_enc, apkHex, buildApk, apkB64d, apkB64e, apkCat, apkDer, apkDl, apkOid, apkPkcs7, apkMp, apkRsaSign, APK_H0, APK_K, apkSha256, APK_CRC, apkCrc, apkZip });
+publish({
+  APK_C, apkAxml, APK_enc, apkHex, buildApk, apkB64d, apkB64e, apkCat, apkDer, apkDl, apkOid,
+  apkPkcs7, apkMp, apkRsaSign, APK_H0, APK_K, apkSha256, APK_CRC, apkCrc, apkZip,
+});

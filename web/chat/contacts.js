@@ -4,7 +4,9 @@
 
 import { bubble, scrollToEnd } from '../render/index.js';
 import { cur, escapeAttr } from '../shell/index.js';
-import { STORE_KEYS, appendMessage, isStoredObject, newUserMessage, saveHist, store } from '../store/index.js';
+import {
+  STORE_KEYS, appendMessage, isStoredObject, newUserMessage, saveHist, store,
+} from '../store/index.js';
 import { SETTINGS } from '../settings.js';
 
 export const CONTACT_PREFIX = 'contact:';

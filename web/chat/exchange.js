@@ -3,7 +3,9 @@
 import { HTML_HINT, ask, getModel, storedKey } from '../gateway/index.js';
 import { bubble, errMsg, note, scrollToEnd, typingOff, typingOn } from '../render/index.js';
 import { cur } from '../shell/index.js';
-import { STORE_KEYS, appendMessage, hist, newUserMessage, saveHist, store } from '../store/index.js';
+import {
+  STORE_KEYS, appendMessage, hist, newUserMessage, saveHist, store,
+} from '../store/index.js';
 import { idle, isApk, isDeep, setSub } from './modes.js';
 import { busy, isBotChat, setBusy } from './state.js';
 

@@ -13,9 +13,15 @@ import { send, setRunning, updBtn } from './send.js';
 import { busy, runId, running } from './state.js';
 import { publish, publishLive } from '../publish.js';
 
-export { CONTACT_PREFIX, addContact, contactAv, contactOf, contacts, isContact, linkBase, messengerHost } from './contacts.js';
+export {
+  CONTACT_PREFIX, addContact, contactAv, contactOf, contacts, isContact, linkBase, messengerHost,
+} from './contacts.js';
 export { wireChat } from './controls.js';
 export { openChat } from './open.js';
 
-publish({ apkClick, contactAv, contactOf, contacts, isContact, sendToContact, back, askBot, sendPrivate, slimHist, showKey, idle, isApk, isDeep, refreshDeep, setSub, toggleApk, toggleDeep, openChat, showChat, send, setRunning, updBtn });
+publish({
+  apkClick, contactAv, contactOf, contacts, isContact, sendToContact, back, askBot, sendPrivate,
+  slimHist, showKey, idle, isApk, isDeep, refreshDeep, setSub, toggleApk, toggleDeep, openChat,
+  showChat, send, setRunning, updBtn,
+});
 publishLive({ busy: () => busy, runId: () => runId, running: () => running });

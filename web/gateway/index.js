@@ -22,4 +22,7 @@ export { chatBase, chatHeaders } from './openai.js';
 export { HTML_HINT } from './prompts.js';
 export { hasKey, keyForRequest, loadKey, saveKey, storedKey } from './vault.js';
 
-publish({ ask, BOTS, KEYS, getModel, findGemini, geminiCall, postJson, tryAttempts, systemPrompt, APK_PROMPT, DEEP, HTML_HINT, hasKey, loadKey, saveKey, storedKey });
+publish({
+  ask, BOTS, KEYS, getModel, findGemini, geminiCall, postJson, tryAttempts, systemPrompt,
+  APK_PROMPT, DEEP, HTML_HINT, hasKey, loadKey, saveKey, storedKey,
+});

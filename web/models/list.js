@@ -1,7 +1,10 @@
 /* listModels: the chat models a key can reach at its bot's service. Rejects when there is no
    key, when the answer is not JSON, or when its status is outside 200-299. */
 
-import { answerError, anthropicHeaders, chatBase, chatHeaders, geminiBase, geminiChatModels, geminiHeaders, getServiceJson, keyForRequest } from '../gateway/index.js';
+import {
+  answerError, anthropicHeaders, chatBase, chatHeaders, geminiBase, geminiChatModels,
+  geminiHeaders, getServiceJson, keyForRequest,
+} from '../gateway/index.js';
 import { SETTINGS } from '../settings.js';
 
 const OPENAI_CHAT = /^(gpt|o\d|chatgpt)/;

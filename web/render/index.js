@@ -15,4 +15,7 @@ export { fname, titleOf } from './parse.js';
 export { wirePreview } from './preview.js';
 export { onApkButton } from './rich.js';
 
-publish({ bubble, errMsg, note, scrollToEnd, time, typingOff, typingOn, copyText, dlFile, FENCE, fname, isHtml, parseParts, titleOf, openPreview, renderRich });
+publish({
+  bubble, errMsg, note, scrollToEnd, time, typingOff, typingOn, copyText, dlFile, FENCE, fname,
+  isHtml, parseParts, titleOf, openPreview, renderRich,
+});
