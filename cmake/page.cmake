@@ -14,7 +14,8 @@ set(page_markup
   phone/device-box.html google/setup.html)
 set(page_styles
   voice/call.css chat/screen.css composer/composer.css shell/dialogs.css google/setup.css
-  phone/device-box.css home/screen.css shell/layout.css chat/panels.css shell/theme.css
+  phone/device-box.css home/screen.css shell/layout.css chat/key-card.css shell/sheets.css
+  models/picker.css render/preview.css shell/theme.css
   chat/chat.css home/home.css render/render.css store/store.css)
 list(TRANSFORM page_markup PREPEND ${WEB}/)
 list(TRANSFORM page_styles PREPEND ${WEB}/)
