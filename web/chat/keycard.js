@@ -2,8 +2,7 @@
    The key is sealed by the vault before it is stored; the field is a masked password field. */
 
 import { BOTS, getModel, loadKey, saveKey } from '../gateway/index.js';
-import { chatEl } from '../render/index.js';
-import { $, cur, refreshList } from '../shell/index.js';
+import { $, chatEl, cur, refreshList } from '../shell/index.js';
 import { STORE_KEYS, store } from '../store/index.js';
 import { showChat } from './open.js';
 import { isBotChat } from './state.js';

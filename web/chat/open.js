@@ -2,8 +2,8 @@
 
 import { clearAtt, growInput } from '../composer/index.js';
 import { BOTS, KEYS, hasKey } from '../gateway/index.js';
-import { bubble, chatEl, typingOn } from '../render/index.js';
-import { $, IMG, cur, gav, setCur, show } from '../shell/index.js';
+import { bubble, typingOn } from '../render/index.js';
+import { $, IMG, chatEl, cur, gav, setCur, show } from '../shell/index.js';
 import { STORE_KEYS, hist, loadHist, store } from '../store/index.js';
 import { contactAv, contactOf, isContact } from './contacts.js';
 import { pending } from './exchange.js';

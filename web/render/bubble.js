@@ -2,7 +2,7 @@
    typing bubble, error lines, note chips and scrollToEnd (the message list to its end). Every text goes in as text. */
 
 import { BOTS } from '../gateway/index.js';
-import { $, IMG, cur, spriteIcon } from '../shell/index.js';
+import { $, IMG, chatEl, cur, spriteIcon } from '../shell/index.js';
 import { renderRich } from './rich.js';
 
 // ============================================================================
@@ -14,16 +14,6 @@ const TIME_FMT = new Intl.DateTimeFormat('he-IL', { hour: '2-digit', minute: '2-
 export function time(ms) {
   const d = new Date(ms);
   return isNaN(d.getTime()) ? '' : TIME_FMT.format(d);
-}
-
-// An element with a class and, when given, its text. The text goes in as a text node: the
-// textContent setter copies slowly from a string that is a slice of a larger one (every part of
-// an answer is), which made a 1 MB answer render several times slower.
-export function chatEl(tag, cls, text) {
-  const e = document.createElement(tag);
-  if (cls) e.className = cls;
-  if (text) e.appendChild(document.createTextNode(text));
-  return e;
 }
 
 // A run of this many characters without white space gets a line-break opportunity after it:

@@ -1,7 +1,8 @@
 /* Rich bot answers: renderRich turns the parts of an answer into text blocks and code boxes
    with copy, preview, HTML download and (in APK mode) package download buttons. */
 
-import { chatEl, fillText } from './bubble.js';
+import { chatEl } from '../shell/index.js';
+import { fillText } from './bubble.js';
 import { copyText, dlFile } from './files.js';
 import { fname, isHtml, parseParts, titleOf } from './parse.js';
 import { openPreview } from './preview.js';

@@ -1,5 +1,5 @@
-// Shell DOM helpers: $ (an element by its id) and escapeAttr (a value made safe for markup that
-// is built as text).
+// Shell DOM helpers: $ (an element by its id), chatEl (a new element holding text) and escapeAttr
+// (a value made safe for markup that is built as text).
 
 /* ---------- lookup ---------- */
 
@@ -7,6 +7,18 @@
 // the element that is there now.
 export function $(id) {
   return document.getElementById(id);
+}
+
+/* ---------- making ---------- */
+
+// An element with a class and, when given, its text. The text goes in as a text node: the
+// textContent setter copies slowly from a string that is a slice of a larger one (every part of
+// an answer is), which made a 1 MB answer render several times slower.
+export function chatEl(tag, cls, text) {
+  const e = document.createElement(tag);
+  if (cls) e.className = cls;
+  if (text) e.appendChild(document.createTextNode(text));
+  return e;
 }
 
 /* ---------- escaping ---------- */

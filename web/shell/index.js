@@ -12,7 +12,7 @@ import { publish, publishLive } from '../publish.js';
 
 export { IMG, gav } from './avatars.js';
 export { cur, setCur } from './current.js';
-export { $, escapeAttr } from './dom.js';
+export { $, chatEl, escapeAttr } from './dom.js';
 export { spriteIcon } from './icons.js';
 export { drawListWith, refreshList } from './list-refresh.js';
 export { show } from './screens.js';
