@@ -4,7 +4,8 @@
 #
 # The manifest (written at configure time) sets TEMPLATE (HTML holding the /*@STYLES@*/ and
 # /*@SCRIPTS@*/ markers, and <!--@MARKUP@--> when MARKUP is not empty), OUT, MARKUP (the body's
-# fragments in document order), STYLES and SCRIPTS (file lists in order; for the main document
+# fragments in document order), INSETS (fragments that another fragment places with a marker
+# <!--@folder/file.html@-->), WEB (the folder those names are relative to), STYLES and SCRIPTS (file lists in order; for the main document
 # the one bundled script).
 #
 # The sources are inlined into the document's one <style> and one <script>, so a source that
@@ -58,6 +59,20 @@ if(MARKUP)
     read_source("${path}" text)
     string(APPEND markup "${text}\n")
   endforeach()
+  foreach(path IN LISTS INSETS)
+    string(REPLACE "${WEB}/" "" name "${path}")
+    string(FIND "${markup}" "<!--@${name}@-->" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "no fragment has the marker <!--@${name}@-->")
+    endif()
+    read_source("${path}" text)
+    string(STRIP "${text}" text)
+    string(REPLACE "<!--@${name}@-->" "${text}" markup "${markup}")
+  endforeach()
+  string(FIND "${markup}" "<!--@" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "a fragment marker names no listed inset")
+  endif()
   string(REPLACE "<!--@MARKUP@-->\n" "${markup}" document "${document}")
 endif()
 

@@ -12,12 +12,16 @@ file(MAKE_DIRECTORY ${ASSET_DIR} ${CMAKE_BINARY_DIR}/generated)
 set(page_markup
   shell/sprite.html home/home.html chat/chat.html voice/call.html home/contact-sheet.html
   phone/device-box.html google/setup.html)
+# Insets: fragments of one subsystem that sit inside another's screen, each where that screen's
+# fragment has the marker <!--@folder/file.html@-->.
+set(page_insets render/preview.html models/picker.html composer/composer.html)
 set(page_styles
   voice/call.css chat/screen.css composer/composer.css shell/dialogs.css google/setup.css
   phone/device-box.css home/screen.css shell/layout.css chat/key-card.css shell/sheets.css
   models/picker.css render/preview.css shell/theme.css
   chat/chat.css home/home.css render/render.css store/store.css)
 list(TRANSFORM page_markup PREPEND ${WEB}/)
+list(TRANSFORM page_insets PREPEND ${WEB}/)
 list(TRANSFORM page_styles PREPEND ${WEB}/)
 file(GLOB channel_styles CONFIGURE_DEPENDS ${WEB}/channel/*.css)
 file(GLOB channel_scripts CONFIGURE_DEPENDS ${WEB}/channel/*.js)
@@ -42,23 +46,25 @@ add_custom_command(
   COMMENT "Bundling the page's modules"
   VERBATIM)
 
-function(page_document name template markup styles scripts)
+function(page_document name template markup insets styles scripts)
   set(manifest ${CMAKE_BINARY_DIR}/page/${name}.manifest.cmake)
   set(content "set(TEMPLATE \"${template}\")\nset(OUT \"${ASSET_DIR}/${name}\")\n")
-  string(APPEND content "set(MARKUP \"${markup}\")\nset(STYLES \"${styles}\")\n")
+  string(APPEND content "set(MARKUP \"${markup}\")\nset(INSETS \"${insets}\")\n")
+  string(APPEND content "set(WEB \"${WEB}\")\nset(STYLES \"${styles}\")\n")
   string(APPEND content "set(SCRIPTS \"${scripts}\")\n")
   file(CONFIGURE OUTPUT ${manifest} CONTENT "${content}" @ONLY)
   add_custom_command(
     OUTPUT ${ASSET_DIR}/${name}
     COMMAND ${CMAKE_COMMAND} -DMANIFEST=${manifest} -P ${CMAKE_SOURCE_DIR}/cmake/assemble_page.cmake
-    DEPENDS ${template} ${markup} ${styles} ${scripts} ${manifest}
+    DEPENDS ${template} ${markup} ${insets} ${styles} ${scripts} ${manifest}
             ${CMAKE_SOURCE_DIR}/cmake/assemble_page.cmake
     COMMENT "Assembling ${name}"
     VERBATIM)
 endfunction()
 
-page_document(index.html ${WEB}/index.html "${page_markup}" "${page_styles}" "${page_bundle}")
-page_document(news.html ${WEB}/channel/news.html "" "${channel_styles}" "${channel_scripts}")
+page_document(index.html ${WEB}/index.html "${page_markup}" "${page_insets}" "${page_styles}"
+              "${page_bundle}")
+page_document(news.html ${WEB}/channel/news.html "" "" "${channel_styles}" "${channel_scripts}")
 
 set(asset_files ${ASSET_DIR}/index.html ${ASSET_DIR}/news.html)
 foreach(bot gemini claude gpt grok)
