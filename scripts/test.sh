@@ -20,7 +20,7 @@ cmake --build build -j"$(nproc)"
 
 bash scripts/in-netns.sh ctest --test-dir build --output-on-failure -j"$(nproc)"
 # The signing identity script and the committed DEX stub, checked by the real Android tools.
-node --test tests/apk/
+node --test tests/apk/*.test.js
 # The news decoder, clean, discovery and the endpoint loop under libFuzzer: the corpus and a
 # fixed number of mutations from a fixed seed, the same on every run.
 bash scripts/in-netns.sh bash host/news/fuzz/run.sh
