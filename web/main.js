@@ -4,7 +4,7 @@
 
 import { contactOf, isContact, openChat, wireChat } from './chat/index.js';
 import { wireComposer } from './composer/index.js';
-import { wireSetup } from './google/index.js';
+import { wireMail, wireSetup } from './google/index.js';
 import { renderList, wireHome } from './home/index.js';
 import { wireModels } from './models/index.js';
 import { wirePreview } from './render/index.js';
@@ -23,6 +23,7 @@ function wirePage() {
   wirePreview();
   wireModels();
   wireSetup();
+  wireMail();
 }
 
 // The stored last chat when it can still be opened: a bot, the community, or a contact that

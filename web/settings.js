@@ -29,4 +29,16 @@ export const SETTINGS = {
   anthropicKeyPage: 'https://console.anthropic.example/settings/keys',
   openaiKeyPage: 'https://platform.openai.example/api-keys',
   xaiKeyPage: 'https://console.x.example',
+
+  /* ---------- google: sign-in and unread mail ---------- */
+
+  // Google's accounts host (scheme and host, no trailing slash); the identity library is the
+  // script <googleAccounts>/gsi/client, loaded when the user first signs in.
+  googleAccounts: 'https://accounts.google.com',
+  // The OpenID Connect user-info service: GET <googleUserInfo>/v1/userinfo.
+  googleUserInfo: 'https://openidconnect.googleapis.com',
+  // The Gmail API: GET <gmailApi>/gmail/v1/users/me/labels/UNREAD.
+  gmailApi: 'https://gmail.googleapis.com',
+  // The read-only Gmail scope, requested after "openid email profile".
+  gmailReadScope: 'https://www.googleapis.com/auth/gmail.readonly',
 };

@@ -34,7 +34,6 @@ export const partsText = whenBuilt('partsText', '');
 
 export const runDevice = whenBuilt('runDevice', null);
 
-/* ---------- news rail and Google ---------- */
+/* ---------- news rail ---------- */
 
 export const renderNews = whenBuilt('renderNews');
-export const renderMail = whenBuilt('renderMail');

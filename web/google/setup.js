@@ -1,8 +1,10 @@
 // The setup dialog: opened from the home screen's permissions button (and once at the first
-// start), it asks the browser for the microphone, camera and notification permissions.
-// Provides wireSetup.
+// start), it asks the browser for the microphone, camera and notification permissions and offers
+// the Google sign-in. Provides wireSetup.
 
 import { $ } from '../shell/index.js';
+import { googleConnect } from './connect.js';
+import { errorText } from './error-text.js';
 
 /* ---------- permission requests ---------- */
 
@@ -19,7 +21,7 @@ async function requestCapture(constraints) {
     stream.getTracks().forEach((track) => track.stop());
     setSetupStatus('ההרשאה אושרה');
   } catch (err) {
-    setSetupStatus(SETUP_REFUSED + (err && err.message || String(err)));
+    setSetupStatus(SETUP_REFUSED + errorText(err));
   }
 }
 
@@ -28,7 +30,7 @@ async function requestNotifications() {
     const answer = await Notification.requestPermission();
     setSetupStatus('התראות: ' + answer);
   } catch (err) {
-    setSetupStatus(SETUP_REFUSED + (err && err.message || String(err)));
+    setSetupStatus(SETUP_REFUSED + errorText(err));
   }
 }
 
@@ -36,6 +38,8 @@ const SETUP_ACTIONS = {
   permissions: () => requestCapture({ audio: true }),
   camera: () => requestCapture({ video: true }),
   notify: requestNotifications,
+  // The dialog stays open behind the sign-in.
+  google: googleConnect,
 };
 
 /* ---------- wiring ---------- */

@@ -5,7 +5,9 @@
 import { homeTab, renderList, setHomeTab } from './tabs.js';
 import { publish, publishLive } from '../publish.js';
 
-export { renderList, wireHome } from './tabs.js';
+export { featureButton } from './rows.js';
+export { homeTab, renderList, wireHome } from './tabs.js';
+export { mailSectionWith } from './updates.js';
 
 publish({ renderList, setHomeTab });
 publishLive({ homeTab: () => homeTab });

@@ -5,7 +5,7 @@ import { linkBase } from '../chat/index.js';
 import { $, show } from '../shell/index.js';
 import { homeRow } from './rows.js';
 import { SETTINGS } from '../settings.js';
-import { renderMail, renderNews } from '../unbuilt.js';
+import { renderNews } from '../unbuilt.js';
 
 function forumAddress() {
   return linkBase(SETTINGS.forumSite) + '/recent';
@@ -26,9 +26,16 @@ export function closeUpdates() {
   show('home');
 }
 
+// The mail section is drawn by the Google folder, which supplies it at start-up.
+let drawMail = () => {};
+
+export function mailSectionWith(render) {
+  drawMail = render;
+}
+
 export function renderUpdates(parent) {
   renderNews(parent);
-  renderMail(parent);
+  drawMail(parent);
   parent.appendChild(homeRow({
     avatar: '<div class="forumAv">📰</div>',
     name: 'קהילת Meridot',

@@ -13,4 +13,6 @@ export const STORE_KEYS = {
   contacts: 'contacts',
   setupOffered: 'asked_windows35',
   communitySkip: 'comm_skip',
+  googleClient: 'google_client',
+  googleProfile: 'google_profile',
 };

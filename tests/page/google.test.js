@@ -1,0 +1,305 @@
+// The Google account: the sign-in with the user's client id, the mail section of the updates tab
+// in its three states, the unread check and the disconnect. Google's identity library, user-info
+// service and Gmail are fakes served at their configured addresses.
+const { test, expect, seed } = require('./harness');
+const {
+  googleSettings, fakeIdentity, fakeUserInfo, fakeGmail, answerDialogs,
+} = require('./google-fakes');
+
+const CONNECT = 'חיבור / החלפת חשבון Google';
+const DISCONNECT = 'ניתוק חשבון';
+const UNREAD = 'בדיקת הודעות שלא נקראו';
+const NOT_CONNECTED = 'חשבון Google אינו מחובר';
+const PROFILE = { email: 'dana@example.com', name: 'Dana' };
+
+const json = (v) => JSON.stringify(v);
+const alerts = (dialogs) => dialogs.filter((d) => d.type === 'alert').map((d) => d.message);
+const stored = (page, key) => page.evaluate((k) => localStorage.getItem(k), key);
+
+// The mail section as shown: the status line and the feature buttons that follow it.
+async function mailSection(page) {
+  return page.$$eval('#list > .mailItem, #list > .featureButton', (els) => els.map((e) => e.textContent));
+}
+
+async function openUpdates(page) {
+  await page.click('#navUpd');
+  await expect(page.locator('#list > .mailItem')).toHaveCount(1);
+}
+
+// Signs in from the mail section with client id "client-1"; resolves once the alert came.
+async function signIn(page, dialogs) {
+  await openUpdates(page);
+  await page.getByRole('button', { name: CONNECT }).click();
+  await expect.poll(() => alerts(dialogs).length).toBeGreaterThan(0);
+}
+
+test.beforeEach(async ({ page }) => {
+  await seed(page, {});
+});
+
+test.describe('sign-in', () => {
+  test('a success asks with the origin, requests the token as configured, keeps the profile and alerts', async ({ page, pageErrors }) => {
+    const dialogs = answerDialogs(page, '  client-1  ');
+    const lib = await fakeIdentity(page, { answers: [{ access_token: 'tok-1', expires_in: 3599 }] });
+    const info = await fakeUserInfo(page, () => ({ json: { ...PROFILE, sub: '42' } }));
+    const google = await googleSettings(page);
+    await signIn(page, dialogs);
+
+    expect(dialogs[0]).toEqual({
+      type: 'prompt',
+      message: 'הזן OAuth Client ID מסוג Web application. יש להגדיר ב-Google Cloud את כתובת המקור http://127.0.0.1:43871',
+      defaultValue: '',
+    });
+    expect(alerts(dialogs)).toEqual(['חשבון אומת: dana@example.com']);
+    expect(lib.loads).toBe(1);
+    expect(await page.evaluate(() => window.gsiLog.clients)).toEqual([{
+      client_id: 'client-1', scope: 'openid email profile ' + google.scope, prompt: 'select_account',
+    }]);
+    expect(info).toEqual([{ method: 'GET', url: google.userInfo + '/v1/userinfo', authorization: 'Bearer tok-1' }]);
+    expect(await stored(page, 'google_client')).toBe(json('client-1'));
+    expect(JSON.parse(await stored(page, 'google_profile'))).toEqual(PROFILE);
+    expect(await page.evaluate(() => googleToken)).toBe('tok-1');
+    // On the updates tab the list is drawn again at once.
+    await expect.poll(() => mailSection(page))
+      .toEqual(['חשבון מחובר: dana@example.com', CONNECT, DISCONNECT, UNREAD]);
+
+    // A second sign-in proposes the stored id and reuses the loaded library.
+    await page.getByRole('button', { name: CONNECT }).click();
+    await expect.poll(() => alerts(dialogs).length).toBe(2);
+    expect(dialogs.filter((d) => d.type === 'prompt')[1].defaultValue).toBe('client-1');
+    expect(lib.loads).toBe(1);
+    expect(pageErrors).toEqual([]);
+  });
+
+  for (const [name, answer] of [['a cancelled', null], ['an empty', ''], ['a blank', '   ']]) {
+    test(`${name} prompt stores nothing and loads nothing`, async ({ page }) => {
+      const dialogs = answerDialogs(page, answer);
+      const lib = await fakeIdentity(page, { answers: [{ access_token: 'tok-1' }] });
+      await openUpdates(page);
+      await page.getByRole('button', { name: CONNECT }).click();
+      await expect.poll(() => dialogs.length).toBe(1);
+      await page.waitForTimeout(200);
+      expect(dialogs.map((d) => d.type)).toEqual(['prompt']);
+      expect(lib.loads).toBe(0);
+      expect(await stored(page, 'google_client')).toBeNull();
+      expect(await stored(page, 'google_profile')).toBeNull();
+    });
+  }
+
+  test('a token answer without a token alerts its description, else its code, else the fallback', async ({ page, pageErrors }) => {
+    const dialogs = answerDialogs(page, 'client-1');
+    const lib = await fakeIdentity(page, {
+      answers: [
+        { error: 'access_denied', error_description: 'The user denied access' },
+        { error: 'access_denied' },
+        { expires_in: 3599 },
+        { access_token: '' },
+      ],
+    });
+    const info = await fakeUserInfo(page, () => ({ json: PROFILE }));
+    await openUpdates(page);
+    for (let n = 1; n <= 4; n++) {
+      await page.getByRole('button', { name: CONNECT }).click();
+      await expect.poll(() => alerts(dialogs).length).toBe(n);
+    }
+    expect(alerts(dialogs)).toEqual(['The user denied access', 'access_denied', 'החיבור נכשל', 'החיבור נכשל']);
+    expect(lib.loads).toBe(1);
+    expect(info).toEqual([]);
+    expect(await stored(page, 'google_profile')).toBeNull();
+    expect(await page.evaluate(() => googleToken)).toBe('');
+    expect(pageErrors).toEqual([]);
+  });
+
+  test('the sign-in window failing or closing alerts the error type, else the fallback', async ({ page }) => {
+    const dialogs = answerDialogs(page, 'client-1');
+    await fakeIdentity(page, {
+      answers: [{ fail: { type: 'popup_closed', message: 'Popup window closed' } }, { fail: {} }],
+    });
+    await openUpdates(page);
+    for (let n = 1; n <= 2; n++) {
+      await page.getByRole('button', { name: CONNECT }).click();
+      await expect.poll(() => alerts(dialogs).length).toBe(n);
+    }
+    expect(alerts(dialogs)).toEqual(['popup_closed', 'החיבור נכשל']);
+    expect(await stored(page, 'google_profile')).toBeNull();
+  });
+
+  test('a library that throws has its message alerted', async ({ page, pageErrors }) => {
+    const dialogs = answerDialogs(page, 'client-1');
+    await fakeIdentity(page, { throws: 'Missing required parameter client_id.' });
+    await signIn(page, dialogs);
+    expect(alerts(dialogs)).toEqual(['Missing required parameter client_id.']);
+    expect(pageErrors).toEqual([]);
+  });
+
+  test('a library that does not load is alerted, keeps the client id, and is tried afresh next time', async ({ page }) => {
+    const dialogs = answerDialogs(page, 'client-1');
+    const lib = await fakeIdentity(page, { unreachable: true });
+    await signIn(page, dialogs);
+    expect(alerts(dialogs)).toEqual(['לא ניתן לטעון את שירות Google']);
+    expect(await stored(page, 'google_client')).toBe(json('client-1'));
+    await page.getByRole('button', { name: CONNECT }).click();
+    await expect.poll(() => alerts(dialogs).length).toBe(2);
+    expect(lib.loads).toBe(2);
+    expect(await page.locator('head script').count()).toBe(0);
+  });
+
+  test('a success while another tab is shown leaves the list; the updates tab shows it later', async ({ page }) => {
+    const dialogs = answerDialogs(page, 'client-1');
+    await fakeIdentity(page, { answers: [{ access_token: 'tok-1' }] });
+    await fakeUserInfo(page, () => ({ json: PROFILE }));
+    await page.click('#navCalls');
+    const before = await page.locator('#list').innerHTML();
+    await page.evaluate(() => googleConnect());
+    await expect.poll(() => alerts(dialogs)).toEqual(['חשבון אומת: dana@example.com']);
+    expect(await page.locator('#list').innerHTML()).toBe(before);
+    await openUpdates(page);
+    expect(await mailSection(page)).toEqual(['חשבון מחובר: dana@example.com', CONNECT, DISCONNECT, UNREAD]);
+  });
+
+  test('the setup dialog\'s Google button signs in and the dialog stays open', async ({ page }) => {
+    const dialogs = answerDialogs(page, 'client-1');
+    await fakeIdentity(page, { answers: [{ access_token: 'tok-1' }] });
+    await fakeUserInfo(page, () => ({ json: PROFILE }));
+    await page.click('#openPerm');
+    await page.click('#setup [data-action="google"]');
+    await expect.poll(() => alerts(dialogs)).toEqual(['חשבון אומת: dana@example.com']);
+    await expect(page.locator('#setup')).toHaveJSProperty('open', true);
+    expect(JSON.parse(await stored(page, 'google_profile'))).toEqual(PROFILE);
+  });
+});
+
+test.describe('user-info answers', () => {
+  const CASES = [
+    ['a refused token', { status: 401, json: { error: 'invalid_token' } }, 'אימות נכשל'],
+    ['text that is not JSON', { raw: '<html>oops</html>' }, 'אימות נכשל'],
+    ['JSON that is not an object', { raw: '"dana@example.com"' }, 'אימות נכשל'],
+    ['an answer without an email', { json: { name: 'Dana', sub: '42' } }, 'אימות נכשל'],
+    ['an email that is not text', { json: { email: ['dana@example.com'], name: 'Dana' } }, 'אימות נכשל'],
+    ['a network failure', { abort: 'connectionrefused' }, 'Failed to fetch'],
+  ];
+  for (const [name, reply, alerted] of CASES) {
+    test(`${name} alerts "${alerted}" and keeps the earlier profile`, async ({ page, pageErrors }) => {
+      await seed(page, { google_profile: json({ email: 'old@example.com', name: 'Old' }) });
+      const dialogs = answerDialogs(page, 'client-1');
+      await fakeIdentity(page, { answers: [{ access_token: 'tok-1' }] });
+      await fakeUserInfo(page, () => reply);
+      await signIn(page, dialogs);
+      expect(alerts(dialogs)).toEqual([alerted]);
+      expect(JSON.parse(await stored(page, 'google_profile'))).toEqual({ email: 'old@example.com', name: 'Old' });
+      expect(await page.evaluate(() => googleToken)).toBe('');
+      expect(pageErrors).toEqual([]);
+    });
+  }
+
+  test('markup in the name and email is kept and shown as text; a missing name is empty', async ({ page, pageErrors }) => {
+    const email = '<img src=x onerror="window.hacked=1">@example.com';
+    const dialogs = answerDialogs(page, 'client-1');
+    await fakeIdentity(page, { answers: [{ access_token: 'tok-1' }, { access_token: 'tok-2' }] });
+    await fakeUserInfo(page, (_, n) => ({ json: n === 1 ? { email, name: '<b>Dana</b>' } : { email } }));
+    await signIn(page, dialogs);
+    expect(alerts(dialogs)).toEqual(['חשבון אומת: ' + email]);
+    expect(JSON.parse(await stored(page, 'google_profile'))).toEqual({ email, name: '<b>Dana</b>' });
+    await expect(page.locator('#list > .mailItem')).toHaveText('חשבון מחובר: ' + email);
+    expect(await page.locator('#list img[src="x"], #list b:text("Dana")').count()).toBe(0);
+    await page.getByRole('button', { name: CONNECT }).click();
+    await expect.poll(() => alerts(dialogs).length).toBe(2);
+    expect(JSON.parse(await stored(page, 'google_profile'))).toEqual({ email, name: '' });
+    expect(await page.evaluate(() => window.hacked)).toBeUndefined();
+    expect(pageErrors).toEqual([]);
+  });
+});
+
+test.describe('mail section', () => {
+  test('without a profile it offers only the sign-in', async ({ page }) => {
+    await openUpdates(page);
+    expect(await mailSection(page)).toEqual([NOT_CONNECTED, CONNECT]);
+    // Between the news rail and the forum row.
+    const order = await page.$$eval('#list > *', (els) => els.map((e) => e.className));
+    expect(order.slice(-3)).toEqual(['mailItem', 'featureButton', 'row']);
+  });
+
+  for (const [name, value] of [['not JSON', '{oops'], ['without an email', json({ name: 'Dana' })], ['a string', json('dana@example.com')]]) {
+    test(`a stored profile that is ${name} counts as none`, async ({ page, pageErrors }) => {
+      await seed(page, { google_profile: value });
+      await openUpdates(page);
+      expect(await mailSection(page)).toEqual([NOT_CONNECTED, CONNECT]);
+      expect(pageErrors).toEqual([]);
+    });
+  }
+
+  test('after a reload it asks for re-approval and offers no unread check', async ({ page }) => {
+    await seed(page, { google_profile: json(PROFILE), google_client: json('client-1') });
+    await openUpdates(page);
+    expect(await mailSection(page))
+      .toEqual(['חשבון קודם (נדרש אישור מחדש): dana@example.com', CONNECT, DISCONNECT]);
+  });
+
+  test('disconnecting without a token forgets the profile with no call to Google', async ({ page }) => {
+    await seed(page, { google_profile: json(PROFILE), google_client: json('client-1') });
+    const lib = await fakeIdentity(page, { answers: [{ access_token: 'tok-1' }] });
+    await openUpdates(page);
+    await page.getByRole('button', { name: DISCONNECT }).click();
+    expect(await mailSection(page)).toEqual([NOT_CONNECTED, CONNECT]);
+    expect(await stored(page, 'google_profile')).toBe('null');
+    expect(await stored(page, 'google_client')).toBe(json('client-1'));
+    await page.waitForTimeout(200);
+    expect(lib.loads).toBe(0);
+  });
+
+  test('disconnecting with a token revokes it and forgets token and profile', async ({ page }) => {
+    const dialogs = answerDialogs(page, 'client-1');
+    await fakeIdentity(page, { answers: [{ access_token: 'tok-1' }] });
+    await fakeUserInfo(page, () => ({ json: PROFILE }));
+    await signIn(page, dialogs);
+    await page.getByRole('button', { name: DISCONNECT }).click();
+    expect(await mailSection(page)).toEqual([NOT_CONNECTED, CONNECT]);
+    expect(await page.evaluate(() => [window.gsiLog.revoked, googleToken])).toEqual([['tok-1'], '']);
+    expect(await stored(page, 'google_profile')).toBe('null');
+  });
+
+  test('a disconnect while the user info is on its way wins over the late answer', async ({ page }) => {
+    const dialogs = answerDialogs(page, 'client-1');
+    await seed(page, { google_profile: json(PROFILE) });
+    await fakeIdentity(page, { answers: [{ access_token: 'tok-1' }] });
+    let release;
+    const held = new Promise((r) => { release = r; });
+    await fakeUserInfo(page, async () => { await held; return { json: { email: 'late@example.com' } }; });
+    await openUpdates(page);
+    await page.getByRole('button', { name: CONNECT }).click();
+    await expect.poll(() => page.evaluate(() => googleToken)).toBe('tok-1');
+    await page.getByRole('button', { name: DISCONNECT }).click();
+    release();
+    await page.waitForTimeout(300);
+    expect(alerts(dialogs)).toEqual([]);
+    expect(await stored(page, 'google_profile')).toBe('null');
+    expect(await mailSection(page)).toEqual([NOT_CONNECTED, CONNECT]);
+  });
+
+  const UNREAD_CASES = [
+    ['a count', { json: { id: 'UNREAD', messagesUnread: 7, messagesTotal: 7 } }, 'הודעות שלא נקראו: 7'],
+    ['no unread mail', { json: { id: 'UNREAD', messagesUnread: 0 } }, 'הודעות שלא נקראו: 0'],
+    ['an expired token', { status: 401, json: { error: { code: 401 } } }, 'יש לאשר את החיבור מחדש או להפעיל Gmail API'],
+    ['Gmail API not enabled', { status: 403, json: { error: { code: 403 } } }, 'יש לאשר את החיבור מחדש או להפעיל Gmail API'],
+    ['text that is not JSON', { raw: 'not json' }, 'לא ניתן לקרוא את תשובת Gmail'],
+    ['an answer without the count', { json: { id: 'UNREAD' } }, 'לא ניתן לקרוא את תשובת Gmail'],
+    ['a count that is markup', { json: { messagesUnread: '<b>5</b>' } }, 'לא ניתן לקרוא את תשובת Gmail'],
+    ['a network failure', { abort: 'connectionrefused' }, 'Failed to fetch'],
+  ];
+  for (const [name, reply, line] of UNREAD_CASES) {
+    test(`the unread check with ${name} shows "${line}"`, async ({ page, pageErrors }) => {
+      const dialogs = answerDialogs(page, 'client-1');
+      await fakeIdentity(page, { answers: [{ access_token: 'tok-1' }] });
+      await fakeUserInfo(page, () => ({ json: PROFILE }));
+      const gmail = await fakeGmail(page, () => reply);
+      const google = await googleSettings(page);
+      await signIn(page, dialogs);
+      await page.getByRole('button', { name: UNREAD }).click();
+      await expect(page.locator('#list > .mailItem')).toHaveText(line);
+      expect(gmail.map((c) => [c.url, c.authorization]))
+        .toEqual([[google.gmail + '/gmail/v1/users/me/labels/UNREAD', 'Bearer tok-1']]);
+      expect(alerts(dialogs)).toEqual(['חשבון אומת: dana@example.com']);
+      expect(pageErrors).toEqual([]);
+    });
+  }
+});
