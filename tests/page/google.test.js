@@ -149,10 +149,12 @@ test.describe('sign-in', () => {
     await fakeIdentity(page, { answers: [{ access_token: 'tok-1' }] });
     await fakeUserInfo(page, () => ({ json: PROFILE }));
     await page.click('#navCalls');
-    const before = await page.locator('#list').innerHTML();
+    // A redraw would put new rows in place of the ones marked here.
+    await page.evaluate(() => { window.shownRows = [...$('list').children]; });
     await page.evaluate(() => googleConnect());
     await expect.poll(() => alerts(dialogs)).toEqual(['חשבון אומת: dana@example.com']);
-    expect(await page.locator('#list').innerHTML()).toBe(before);
+    expect(await page.evaluate(() => window.shownRows.length > 0 &&
+      window.shownRows.every((r, i) => $('list').children[i] === r))).toBe(true);
     await openUpdates(page);
     expect(await mailSection(page)).toEqual(['חשבון מחובר: dana@example.com', CONNECT, DISCONNECT, UNREAD]);
   });
