@@ -7,9 +7,11 @@ import { wireComposer } from './composer/index.js';
 import { wireMail, wireSetup } from './google/index.js';
 import { renderList, wireHome } from './home/index.js';
 import { wireModels } from './models/index.js';
+import { wirePhone } from './phone/index.js';
 import { wirePreview } from './render/index.js';
 import { $, IMG, applyTheme, show, wireShell } from './shell/index.js';
 import { STORE_KEYS, store } from './store/index.js';
+import { wireVoice } from './voice/index.js';
 import { publish } from './publish.js';
 import { SETTINGS } from './settings.js';
 
@@ -22,6 +24,8 @@ function wirePage() {
   wireComposer();
   wirePreview();
   wireModels();
+  wireVoice();
+  wirePhone();
   wireSetup();
   wireMail();
 }

@@ -10,29 +10,11 @@ function whenBuilt(name, fallback) {
   return (...args) => (isBuilt(name) ? window[name](...args) : fallback);
 }
 
-/* ---------- voice ---------- */
-
-export const openCall = whenBuilt('openCall');
-export const dialGemini = whenBuilt('dialGemini');
-
-// The Gemini dial that waits for a key to be saved.
-export function isDialPending() {
-  return !!window.pendingDial;
-}
-
-export function clearDialPending() {
-  if ('pendingDial' in window) window.pendingDial = false;
-}
-
 /* ---------- community ---------- */
 
 export const runGroup = whenBuilt('runGroup');
 export const showCommKeys = whenBuilt('showCommKeys');
 export const partsText = whenBuilt('partsText', '');
-
-/* ---------- phone ---------- */
-
-export const runDevice = whenBuilt('runDevice', null);
 
 /* ---------- news rail ---------- */
 

@@ -17,7 +17,11 @@ export {
   CONTACT_PREFIX, addContact, contactAv, contactOf, contacts, isContact, linkBase, messengerHost,
 } from './contacts.js';
 export { wireChat } from './controls.js';
+export { askBot, slimHist } from './exchange.js';
+export { answerCommandsWith, onChatOpened, onKeySaved } from './hooks.js';
+export { showKey } from './keycard.js';
 export { openChat } from './open.js';
+export { isBotChat } from './state.js';
 
 publish({
   apkClick, contactAv, contactOf, contacts, isContact, sendToContact, back, askBot, sendPrivate,

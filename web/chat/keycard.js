@@ -6,7 +6,7 @@ import { $, chatEl, cur, refreshList } from '../shell/index.js';
 import { STORE_KEYS, store } from '../store/index.js';
 import { showChat } from './open.js';
 import { isBotChat } from './state.js';
-import { isDialPending, openCall } from '../unbuilt.js';
+import { noteKeySaved } from './hooks.js';
 
 function keyField(id, type, placeholder, value) {
   const f = chatEl('input');
@@ -97,5 +97,5 @@ async function saveKeyCard(k) {
   // The user may have left the card while the key was being sealed.
   if (cur !== k || !card.contains(save)) return;
   showChat();
-  if (k === 'gemini' && isDialPending()) openCall();
+  noteKeySaved(k);
 }

@@ -11,7 +11,8 @@ import { showKey } from './keycard.js';
 import { idle, refreshDeep, setSub } from './modes.js';
 import { updBtn } from './send.js';
 import { busy, isBotChat, stopRun } from './state.js';
-import { clearDialPending, isBuilt, showCommKeys } from '../unbuilt.js';
+import { noteChatOpened } from './hooks.js';
+import { isBuilt, showCommKeys } from '../unbuilt.js';
 
 const CHAT_BANNERS = {
   community: 'ה-AI בקהילה רואים את כל ההודעות, עונים לך ומגיבים זה לזה. ההודעות נשלחות ישירות לשירותים באמצעות מפתחות ה-API שלך.',
@@ -77,7 +78,7 @@ function isChatId(id) {
 
 export function openChat(id) {
   if (!isChatId(id)) return;
-  clearDialPending();
+  noteChatOpened();
   stopRun();
   setCur(id);
   store.set(STORE_KEYS.lastChat, id);

@@ -10,7 +10,8 @@ import { isContact, sendToContact } from './contacts.js';
 import { sendPrivate } from './exchange.js';
 import { idle, setSub } from './modes.js';
 import { busy, isBotChat, markRunning, running, stopRun } from './state.js';
-import { runDevice, runGroup } from '../unbuilt.js';
+import { commandLine } from './hooks.js';
+import { runGroup } from '../unbuilt.js';
 
 const STILL_PENDING_NOTE = 'עדיין ממתין לתשובה הקודמת. ההודעה נשארה בתיבה, שלח אותה כשהתשובה תגיע.';
 
@@ -69,7 +70,7 @@ function sendCommunity(text, att) {
 // A phone command is answered locally; anything else goes to the bot, unless another private
 // answer is still pending: then the text and the attachment stay in the composer.
 function sendBot(text, att) {
-  const answer = att ? null : runDevice(text);
+  const answer = att ? null : commandLine(text);
   if (answer) {
     emptyComposer();
     keepDeviceAnswer(text, answer);

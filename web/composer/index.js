@@ -7,6 +7,7 @@ import { publish, publishLive } from '../publish.js';
 
 export { clearAtt, onAttach, pendingAtt } from './attach.js';
 export { growInput, wireComposer } from './input.js';
+export { onLongPress } from './press.js';
 
 publish({ clearAtt });
 publishLive({ pendingAtt: () => pendingAtt });

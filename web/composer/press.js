@@ -1,12 +1,17 @@
 /* The long press on the send button: held for 380 ms while it shows the microphone, it starts a
-   voice call with the open chat's bot. A shorter press is an ordinary click. */
+   voice call with the open chat's bot (the handler the call gives with onLongPress). A shorter
+   press is an ordinary click. */
 
 import { $ } from '../shell/index.js';
-import { openCall } from '../unbuilt.js';
 
 const LONG_PRESS_MS = 380;
 
 let pressTimer = 0;
+let longPress = () => {};
+
+export function onLongPress(fn) {
+  longPress = fn;
+}
 
 function micShown() {
   const use = $('sIc').querySelector('use');
@@ -23,8 +28,7 @@ function startPress() {
   if (!micShown()) return;
   pressTimer = setTimeout(() => {
     pressTimer = 0;
-    // The voice call is a subsystem of its own; a build without it has no long press.
-    openCall();
+    longPress();
   }, LONG_PRESS_MS);
 }
 

@@ -17,7 +17,7 @@ export { ask } from './ask.js';
 export { BOTS, KEYS, getModel } from './catalogue.js';
 export { answerError } from './errors.js';
 export { geminiBase, geminiChatModels, geminiHeaders } from './gemini.js';
-export { getServiceJson } from './http.js';
+export { getServiceJson, postJson } from './http.js';
 export { chatBase, chatHeaders } from './openai.js';
 export { HTML_HINT } from './prompts.js';
 export { hasKey, keyForRequest, loadKey, saveKey, storedKey } from './vault.js';

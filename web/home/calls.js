@@ -6,15 +6,10 @@ import { spriteIcon } from '../shell/index.js';
 import { readHist, storedText } from '../store/index.js';
 import { stampOf } from './chats.js';
 import { featureButton, homeBotAvatar, homeHint, homeRow } from './rows.js';
-import { dialGemini, isBuilt } from '../unbuilt.js';
+import { dialGemini } from '../voice/index.js';
 
 const CALL_LOG_ROWS = 60;
 const CALL_LINE_CHARS = 40;
-
-function dialFromCalls() {
-  if (isBuilt('dialGemini')) dialGemini();
-  else openChat('gemini');
-}
 
 function callRow(m) {
   const out = m.r === 'user';
@@ -30,7 +25,7 @@ function callRow(m) {
 }
 
 export function renderCalls(parent) {
-  featureButton(parent, 'חיוג לגימיני', dialFromCalls);
+  featureButton(parent, 'חיוג לגימיני', dialGemini);
   const log = readHist('gemini');
   if (!log.length) {
     homeHint(parent, 'אין עדיין היסטוריית שיחות עם גימיני');

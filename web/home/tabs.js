@@ -7,7 +7,7 @@ import { renderCalls } from './calls.js';
 import { renderChats } from './chats.js';
 import { wireContacts } from './contact-sheet.js';
 import { closeUpdates, renderUpdates } from './updates.js';
-import { clearDialPending } from '../unbuilt.js';
+import { cancelPendingDial } from '../voice/index.js';
 
 export let homeTab = 'chats';
 
@@ -42,7 +42,7 @@ export function wireHome() {
   for (const id in HOME_NAV) {
     $(id).addEventListener('click', () => {
       // A call waiting for a Gemini key is given up when the user goes elsewhere.
-      clearDialPending();
+      cancelPendingDial();
       setHomeTab(HOME_NAV[id]);
     });
   }

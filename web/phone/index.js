@@ -1,0 +1,27 @@
+// Phone: the phone-command interpreter (parsePhoneCommand, resolveDevice) and its command
+// panel. wirePhone attaches the panel and hands the chat and the call the interpreter's hooks.
+// This entry module exports what other folders use; publish puts the names that device code and
+// the tests reach on window.
+
+import { answerCommandsWith } from '../chat/index.js';
+import { handUtterancesTo } from '../voice/index.js';
+import {
+  commandPanel, confirmPickedFile, deviceResult, dictationGaveUp, localSpeech, runDevice,
+  takeDictation, wirePanel,
+} from './panel.js';
+import { parsePhoneCommand } from './parse.js';
+import { resolveDevice, systemAction } from './resolve.js';
+import { APP_ALIASES, commandSettings, screenActions } from './tables.js';
+import { publish, publishLive } from '../publish.js';
+
+export function wirePhone() {
+  wirePanel();
+  answerCommandsWith(runDevice);
+  handUtterancesTo({ dictation: takeDictation, command: runDevice, captureGaveUp: dictationGaveUp });
+}
+
+publish({
+  parsePhoneCommand, resolveDevice, systemAction, runDevice, deviceResult, commandPanel,
+  confirmPickedFile, commandSettings, screenActions, APP_ALIASES,
+});
+publishLive({ localSpeech: () => localSpeech });

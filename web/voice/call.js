@@ -1,0 +1,62 @@
+/* Starting and ending a call: dialGemini (the dial buttons), openCall (also the composer's long
+   press and a pending Gemini dial), closeCall (hang-up) and listenTurn, which starts each turn. */
+
+import { isBotChat, openChat, showKey } from '../chat/index.js';
+import { BOTS, hasKey } from '../gateway/index.js';
+import { $, IMG, cur, show } from '../shell/index.js';
+import { nativeAction } from './bridge.js';
+import { abortRecognition, stopDesktopRecording } from './capture.js';
+import { cancelSpeech, closeAudio } from './playback.js';
+import { callActive, endSession, pendingDial, setPendingDial, startSession } from './state.js';
+import { hideRetry, retry, setCallStatus } from './status.js';
+
+const LISTENING = 'מאזין בעברית…';
+const NO_SPEECH_SERVICE =
+  'לא נמצא שירות זיהוי דיבור. אפשר להפעיל את שירות הדיבור של Google ולנסות שוב.';
+
+export function listenTurn() {
+  if (!callActive) return;
+  hideRetry();
+  setCallStatus(LISTENING);
+  if (nativeAction('listen') !== 'ok') retry(NO_SPEECH_SERVICE);
+}
+
+// A call with the open chat's bot. Without a key the key card shows instead; only a Gemini dial
+// then resumes by itself once the key is saved.
+export function openCall() {
+  const k = cur;
+  if (!isBotChat(k)) return;
+  if (!hasKey(k)) {
+    setPendingDial(k === 'gemini');
+    showKey();
+    return;
+  }
+  startSession();
+  $('callName').textContent = BOTS[k].n;
+  $('callAv').src = IMG[k];
+  show('callScr');
+  listenTurn();
+}
+
+export function dialGemini() {
+  openChat('gemini');
+  openCall();
+}
+
+export function closeCall() {
+  abortRecognition();
+  stopDesktopRecording();
+  endSession();
+  closeAudio();
+  cancelSpeech();
+  show('chat');
+}
+
+export function cancelPendingDial() {
+  setPendingDial(false);
+}
+
+// The key card saved a key: a Gemini dial that waited for it starts now.
+export function resumePendingDial(k) {
+  if (k === 'gemini' && pendingDial) openCall();
+}

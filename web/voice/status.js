@@ -1,0 +1,23 @@
+/* The call screen's status line (callStat) and its retry state: a message beside the button
+   "דבר שוב", which starts the next turn. */
+
+import { $ } from '../shell/index.js';
+
+export function setCallStatus(text) {
+  $('callStat').textContent = text;
+}
+
+export function retry(text) {
+  setCallStatus(text);
+  $('retryVoice').hidden = false;
+}
+
+export function hideRetry() {
+  $('retryVoice').hidden = true;
+}
+
+// The text of a caught value, for the status lines that quote it.
+export function errorText(e) {
+  if (e && typeof e.message === 'string') return e.message;
+  return String(e);
+}

@@ -1,0 +1,16 @@
+/* wireVoice: the call's buttons, and the handlers it gives the composer (long press) and the
+   chat (opening a chat gives up a pending dial; a saved Gemini key resumes it). */
+
+import { onChatOpened, onKeySaved } from '../chat/index.js';
+import { onLongPress } from '../composer/index.js';
+import { $ } from '../shell/index.js';
+import { cancelPendingDial, closeCall, dialGemini, listenTurn, openCall, resumePendingDial } from './call.js';
+
+export function wireVoice() {
+  $('dial').addEventListener('click', dialGemini);
+  $('callEnd').addEventListener('click', closeCall);
+  $('retryVoice').addEventListener('click', listenTurn);
+  onLongPress(openCall);
+  onChatOpened(cancelPendingDial);
+  onKeySaved(resumePendingDial);
+}
