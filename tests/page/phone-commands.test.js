@@ -173,3 +173,40 @@ test('confirmPickedFile deletes or cancels the picked file', async ({ page }) =>
   expect(r.sent).toEqual(['fileDelete', 'fileCancel']);
   expect(r.alerts).toEqual(['הקובץ נמחק.', 'המחיקה בוטלה.']);
 });
+
+test('a command typed in a bot chat is answered there without the service', async ({ page }) => {
+  await seed(page, {});
+  await page.evaluate(() => saveKey('gpt', 'sk-test'));
+  const asked = [];
+  await page.route('**/v1/chat/completions', (route) => {
+    asked.push(route.request().url());
+    return route.abort();
+  });
+  await page.evaluate(() => openChat('gpt'));
+  await page.fill('#inp', 'פתח וואטסאפ');
+  await page.press('#inp', 'Enter');
+  const line = 'לא נמצאה אפליקציה אחת בשם וואטסאפ. נסה את השם המופיע במסך הבית.';
+  await expect(page.locator('#msgs .m')).toHaveText([/פתח וואטסאפ/, new RegExp(line)]);
+  const h = await page.evaluate(() => JSON.parse(localStorage.getItem('h_gpt')));
+  expect(h.map((m) => [m.r, m.text, 'att' in m])).toEqual([['user', 'פתח וואטסאפ', false], ['bot', line, false]]);
+  expect(asked).toEqual([]);
+});
+
+test('the command panel runs typed text', async ({ page }) => {
+  await page.evaluate(() => { if ($('setup').open) $('setup').close(); });
+  await page.click('#phoneOpen');
+  await expect(page.locator('#phoneText')).toBeFocused();
+  const st = page.locator('#phoneStatus');
+  await page.click('#phoneRun');
+  await expect(st).toHaveText('');
+  await page.fill('#phoneText', 'שלום');
+  await page.press('#phoneText', 'Enter');
+  await expect(st).toHaveText('הפקודה לא זוהתה. נסה אחת מהדוגמאות המוצגות כאן.');
+  await page.fill('#phoneText', 'ווליום 40 אחוז');
+  await page.click('#phoneRun');
+  await expect(st).toHaveText(NOT_DONE);
+  await page.click('#closePhone');
+  await expect(page.locator('#deviceBox')).not.toHaveAttribute('open', '');
+  await page.click('#phoneOpen');
+  await expect(st).toHaveText(NOT_DONE);
+});
