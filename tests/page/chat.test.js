@@ -553,7 +553,11 @@ test.describe('routing and other controls', () => {
   test('holding the microphone for 380 ms starts a call; a shorter press or another icon does not', async ({ page }) => {
     await setKey(page, 'gemini');
     await openChat(page, 'gemini');
-    await page.evaluate(() => { window.__calls = 0; window.openCall = () => { window.__calls++; }; });
+    // Each call raises sessionId twice: once when it starts and once when it is hung up here.
+    const calls = () => page.evaluate(() => {
+      if (callActive) closeCall();
+      return sessionId / 2;
+    });
     const hold = async (ms) => {
       await page.locator('#send').hover();
       await page.mouse.down();
@@ -561,13 +565,13 @@ test.describe('routing and other controls', () => {
       await page.mouse.up();
     };
     await hold(120);
-    expect(await page.evaluate(() => window.__calls)).toBe(0);
+    expect(await calls()).toBe(0);
     await hold(700);
-    expect(await page.evaluate(() => window.__calls)).toBe(1);
+    expect(await calls()).toBe(1);
     // With text the icon is the paper plane: the release sends (to a blocked service), no call.
     await page.locator('#inp').fill('טקסט');
     await hold(700);
-    expect(await page.evaluate(() => window.__calls)).toBe(1);
+    expect(await calls()).toBe(1);
   });
 
   test('files over 8 MiB are refused with a note; 8 MiB exactly is accepted', async ({ page }) => {
