@@ -3,7 +3,7 @@
 // own). This entry module exports what other folders use; publish puts the names that device
 // code and the tests reach on window.
 
-import { cancelPendingDial, closeCall, dialGemini, listenTurn, openCall } from './call.js';
+import { closeCall, dialGemini, listenTurn, openCall } from './call.js';
 import { desktopListen, recordGemini, stopDesktopRecording } from './capture.js';
 import { geminiTTS } from './gemini-audio.js';
 import { playPcm16, speakFallback } from './playback.js';
@@ -21,7 +21,7 @@ export { wireVoice } from './wire.js';
 
 publish({
   dialGemini, openCall, closeCall, retry, listenTurn, desktopListen, recordGemini,
-  stopDesktopRecording, onVoiceResult, geminiTTS, playPcm16, speakFallback, cancelPendingDial,
+  stopDesktopRecording, onVoiceResult, geminiTTS, playPcm16, speakFallback,
 });
 publishLive({
   callActive: () => callActive, sessionId: () => sessionId, pendingDial: () => pendingDial,
