@@ -177,10 +177,13 @@ test('a refused microphone is shown in the call', async ({ page, pageErrors }) =
   expect(pageErrors).toEqual([]);
 });
 
-test('a Gemini dial without a key resumes once the key is saved', async ({ page }) => {
+test('a Gemini dial from the calls tab without a key resumes once the key is saved', async ({ page }) => {
   await callPage(page, false, [], 'claude');
   await script(page, [{ hold: true }]);
-  await page.click('#dial');
+  await page.evaluate(() => show('home'));
+  await page.click('#navCalls');
+  await page.click('#list > .featureButton');
+  await expect(page.locator('#cname')).toHaveText('גימיני');
   await expect(page.locator('#kIn')).toBeVisible();
   expect(await page.evaluate(() => pendingDial)).toBe(true);
   await page.fill('#kIn', 'k1');
