@@ -25,6 +25,8 @@ list(TRANSFORM page_insets PREPEND ${WEB}/)
 list(TRANSFORM page_styles PREPEND ${WEB}/)
 file(GLOB channel_styles CONFIGURE_DEPENDS ${WEB}/channel/*.css)
 file(GLOB channel_scripts CONFIGURE_DEPENDS ${WEB}/channel/*.js)
+# The channel page reads its outside addresses from the same settings as the main page.
+set(channel_scripts ${WEB}/settings.js ${channel_scripts})
 
 # The page's modules, bundled from web/main.js by esbuild into one script; the glob only tells
 # the build when to bundle again (the imports decide what goes in and in which order).
