@@ -14,6 +14,7 @@ function whenBuilt(name, fallback) {
 
 export const openCall = whenBuilt('openCall');
 export const dialGemini = whenBuilt('dialGemini');
+export const desktopListen = whenBuilt('desktopListen');
 
 // The Gemini dial that waits for a key to be saved.
 export function isDialPending() {
@@ -33,7 +34,3 @@ export const partsText = whenBuilt('partsText', '');
 /* ---------- phone ---------- */
 
 export const runDevice = whenBuilt('runDevice', null);
-
-/* ---------- news rail ---------- */
-
-export const renderNews = whenBuilt('renderNews');

@@ -1,6 +1,9 @@
 // Cards: one article per row, built once and kept while its row is unchanged. Every text goes in
 // through textContent; addresses only after `valid` or the id pattern.
 
+import { SETTINGS } from '../settings.js';
+import { stampDate, textOf, valid, ytId } from './rows.js';
+
 const VIDEO_GONE = 'הסרטון אינו זמין לניגון מהמקור.';
 
 function el(tag, text) {
@@ -47,7 +50,7 @@ function dateLine(date) {
   return time;
 }
 
-function buildCard(row) {
+export function buildCard(row) {
   const card = el('article');
   card.appendChild(withOwnDirection(el('h2', row.text)));
   const body = textOf(row.body);

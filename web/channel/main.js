@@ -1,11 +1,18 @@
 // Start-up of the channel page: choose the source from the address fragment, show what is
 // stored, wire the three controls and ask the host at once and then once a minute.
 
+import { publish, publishLive } from '../publish.js';
+import { accept, loadStored, poll } from './poll.js';
+import { render } from './render.js';
+import { valid } from './rows.js';
+import { sourceFor, sources } from './sources.js';
+import { POLL_MS, state } from './state.js';
+
 function toggleFilter() {
-  onlyMedia = !onlyMedia;
+  state.onlyMedia = !state.onlyMedia;
   const button = document.getElementById('filter');
-  button.setAttribute('aria-pressed', String(onlyMedia));
-  button.textContent = onlyMedia ? 'כל ההודעות' : 'סרטונים';
+  button.setAttribute('aria-pressed', String(state.onlyMedia));
+  button.textContent = state.onlyMedia ? 'כל ההודעות' : 'סרטונים';
   render();
 }
 
@@ -20,20 +27,20 @@ function goBack() {
 }
 
 function retry() {
-  started = Date.now();
+  state.started = Date.now();
   poll();
 }
 
 function showSource() {
-  document.getElementById('name').textContent = spec.name;
+  document.getElementById('name').textContent = state.spec.name;
   const logo = document.getElementById('logo');
   logo.addEventListener('error', () => { logo.hidden = true; });
-  logo.src = spec.logo;
+  logo.src = state.spec.logo;
 }
 
 function startChannel() {
-  spec = sourceFor(location.hash);
-  key = 'channel-4:' + spec.id;
+  state.spec = sourceFor(location.hash);
+  state.key = 'channel-4:' + state.spec.id;
   showSource();
   document.getElementById('filter').addEventListener('click', toggleFilter);
   document.getElementById('back').addEventListener('click', goBack);
@@ -43,5 +50,8 @@ function startChannel() {
   setInterval(poll, POLL_MS);
 }
 
-// Runs once every script of the page is in place.
-document.addEventListener('DOMContentLoaded', startChannel);
+// The channel's names that tests and benchmarks reach on window; the state is read live.
+publish({ sources, valid, accept, render, poll });
+publishLive(Object.fromEntries(Object.keys(state).map((name) => [name, () => state[name]])));
+
+startChannel();

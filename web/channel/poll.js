@@ -1,8 +1,12 @@
 // Asking the host: the stored copy at load, a live answer once a minute.
 
+import { render, renderFailure } from './render.js';
+import { rowsOf } from './rows.js';
+import { state } from './state.js';
+
 // Takes the rows of a JSON text, stores them when they came live, and renders. Answers whether
 // the text held rows; text that is not JSON or holds none changes nothing.
-function accept(raw, live) {
+export function accept(raw, live) {
   let value;
   try {
     value = JSON.parse(raw);
@@ -11,11 +15,11 @@ function accept(raw, live) {
   }
   const taken = rowsOf(value);
   if (!taken) return false;
-  rows = taken;
+  state.rows = taken;
   if (live) {
-    received = true;
+    state.received = true;
     try {
-      localStorage.setItem(key, JSON.stringify(rows));
+      localStorage.setItem(state.key, JSON.stringify(state.rows));
     } catch {
       // Storage full or refused: the rows are still shown, only the stored copy is older.
     }
@@ -24,10 +28,10 @@ function accept(raw, live) {
   return true;
 }
 
-function loadStored() {
+export function loadStored() {
   let stored = null;
   try {
-    stored = localStorage.getItem(key);
+    stored = localStorage.getItem(state.key);
   } catch {
     stored = null;
   }
@@ -37,7 +41,7 @@ function loadStored() {
 // The endpoint's rows as JSON text, or null when the request, the status or the body fails.
 async function fetchRows() {
   try {
-    const response = await fetch('/api/news?id=' + encodeURIComponent(spec.id));
+    const response = await fetch('/api/news?id=' + encodeURIComponent(state.spec.id));
     if (!response.ok) return null;
     const value = await response.json();
     return Array.isArray(value) && value.length ? JSON.stringify(value) : null;
@@ -46,13 +50,13 @@ async function fetchRows() {
   }
 }
 
-async function poll() {
-  if (busy || document.visibilityState === 'hidden') return;
-  busy = true;
+export async function poll() {
+  if (state.busy || document.visibilityState === 'hidden') return;
+  state.busy = true;
   try {
     const raw = await fetchRows();
     if (raw === null || !accept(raw, true)) renderFailure();
   } finally {
-    busy = false;
+    state.busy = false;
   }
 }

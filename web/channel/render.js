@@ -1,5 +1,9 @@
 // Rendering: the list of cards, the status line and the retry button, from the state.
 
+import { buildCard } from './cards.js';
+import { cardKey, hasMedia } from './rows.js';
+import { LATE_MS, state } from './state.js';
+
 const STATUS = {
   stored: 'מציג הודעות שנשמרו במכשיר',
   noVideos: 'אין סרטונים זמינים בהודעות שהתקבלו.',
@@ -10,7 +14,7 @@ const STATUS = {
 };
 
 function allowedRows() {
-  return onlyMedia ? rows.filter(hasMedia) : rows;
+  return state.onlyMedia ? state.rows.filter(hasMedia) : state.rows;
 }
 
 // The cards for `allowed` in order: kept ones taken from `cards`, new ones built. A key met twice
@@ -19,7 +23,7 @@ function cardsFor(allowed) {
   const next = new Map();
   for (const row of allowed) {
     const k = cardKey(row);
-    if (!next.has(k)) next.set(k, cards.get(k) || buildCard(row));
+    if (!next.has(k)) next.set(k, state.cards.get(k) || buildCard(row));
   }
   return next;
 }
@@ -27,7 +31,7 @@ function cardsFor(allowed) {
 // Brings the list into the order of `next`, touching only cards that are new, gone or moved.
 function placeCards(next) {
   const list = document.getElementById('list');
-  for (const [k, card] of cards) {
+  for (const [k, card] of state.cards) {
     if (!next.has(k)) card.remove();
   }
   let at = 0;
@@ -43,25 +47,25 @@ function setStatus(text) {
 }
 
 function statusText(someAllowed, late) {
-  if (someAllowed) return received ? '' : STATUS.stored;
-  if (onlyMedia && rows.length) return STATUS.noVideos;
+  if (someAllowed) return state.received ? '' : STATUS.stored;
+  if (state.onlyMedia && state.rows.length) return STATUS.noVideos;
   return late ? STATUS.nothingYet : STATUS.loading;
 }
 
-function render() {
+export function render() {
   const allowed = allowedRows();
   const next = cardsFor(allowed);
   placeCards(next);
-  cards = next;
-  const late = Date.now() - started > LATE_MS;
+  state.cards = next;
+  const late = Date.now() - state.started > LATE_MS;
   const someAllowed = next.size > 0;
   setStatus(statusText(someAllowed, late));
-  document.getElementById('retry').hidden = !(late && !(received && someAllowed));
+  document.getElementById('retry').hidden = !(late && !(state.received && someAllowed));
 }
 
 // After a failed request: what is in hand stays, and the status says the source failed.
-function renderFailure() {
+export function renderFailure() {
   render();
-  setStatus(rows.length ? STATUS.staleShown : STATUS.unavailable);
+  setStatus(state.rows.length ? STATUS.staleShown : STATUS.unavailable);
   document.getElementById('retry').hidden = false;
 }

@@ -5,7 +5,7 @@ const MAX_ROWS = 70;
 const YT_ID = /^[a-zA-Z0-9_-]{11}$/;
 
 // The address in its normalised form when it is an absolute https URL, else ''.
-function valid(address) {
+export function valid(address) {
   if (typeof address !== 'string') return '';
   try {
     const url = new URL(address);
@@ -21,31 +21,31 @@ function isRow(v) {
 
 // The rows of a parsed value: the first 70 elements that are rows, or null when the value is not
 // a non-empty array or holds no row.
-function rowsOf(value) {
+export function rowsOf(value) {
   if (!Array.isArray(value) || value.length === 0) return null;
   const kept = value.filter(isRow).slice(0, MAX_ROWS);
   return kept.length ? kept : null;
 }
 
-function textOf(v) {
+export function textOf(v) {
   return typeof v === 'string' ? v : '';
 }
 
 // A row's identity: equal content gives an equal key, so an unchanged row keeps its card.
-function cardKey(row) {
+export function cardKey(row) {
   return JSON.stringify([row.key, row.text, row.body, row.video, row.yt, row.stamp]);
 }
 
-function hasMedia(row) {
+export function hasMedia(row) {
   return textOf(row.video) !== '' || textOf(row.yt) !== '';
 }
 
-function ytId(row) {
+export function ytId(row) {
   return typeof row.yt === 'string' && YT_ID.test(row.yt) ? row.yt : '';
 }
 
 // The row's moment, or null when there is no stamp or the browser's date parser refuses it.
-function stampDate(row) {
+export function stampDate(row) {
   const stamp = textOf(row.stamp);
   if (!stamp) return null;
   const date = new Date(stamp);

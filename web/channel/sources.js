@@ -1,16 +1,12 @@
-// The channel page's source table: the same five rows, in the same order, as the rail's
-// NEWS_SOURCES. The addresses come from the page's settings.
+// The channel page's source table: the rail's NEWS_SOURCES, so both pages carry the same rows in
+// the same order. Only the table is taken from the news folder, not its rail or bridge.
 
-const sources = [
-  { id: 'kore', name: 'כל רגע', logo: SETTINGS.newsKoreLogo },
-  { id: 'gizra', name: 'הגזרה', logo: SETTINGS.newsGizraLogo },
-  { id: 'hm', name: 'המחדש', logo: SETTINGS.newsHmLogo },
-  { id: 'emess', name: 'אמס', logo: SETTINGS.newsEmessLogo },
-  { id: 'cat', name: 'החתול השחור', logo: SETTINGS.newsCatLogo },
-];
+import { NEWS_SOURCES } from '../news/sources.js';
+
+export const sources = NEWS_SOURCES;
 
 // The row named by the address fragment; the first row when the fragment names none.
-function sourceFor(fragment) {
+export function sourceFor(fragment) {
   const id = String(fragment || '').replace(/^#/, '');
   return sources.find((s) => s.id === id) || sources[0];
 }
