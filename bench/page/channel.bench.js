@@ -26,19 +26,26 @@ withApp(async (page, cpuNow) => {
   const cold = [];
   const coldCpu = [];
   const update = [];
+  const updateCpu = [];
   for (let i = 0; i < RUNS; i++) {
+    // Nothing stored, so the page starts empty and every card of the first answer is built.
+    await page.evaluate(() => localStorage.clear());
+    // A fresh document each run: from the same address, a second goto would only move the hash.
+    await page.goto('about:blank');
     await page.goto(`${APP}news.html#kore`);
     await page.waitForFunction(() => !document.getElementById('retry').hidden);
+    if (await page.locator('article').count() !== 0) throw new Error('the page did not start empty');
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
     const cpu0 = await cpuNow();
     const t = await page.evaluate((raw) => {
       const t0 = performance.now();
-      accept(raw, false);
+      accept(raw, true);
       document.querySelector('article:last-of-type').getBoundingClientRect();
       return performance.now() - t0;
     }, first);
     coldCpu.push((await cpuNow()) - cpu0);
     cold.push(t);
+    const cpu1 = await cpuNow();
     const r = await page.evaluate((raw) => {
       const before = [...document.querySelectorAll('article')];
       const t0 = performance.now();
@@ -49,10 +56,11 @@ withApp(async (page, cpuNow) => {
       const rebuilt = after.filter((card) => !before.includes(card)).length;
       return { ms, rebuilt, count: after.length };
     }, second);
+    updateCpu.push((await cpuNow()) - cpu1);
     if (r.count !== CARDS || r.rebuilt !== 1) throw new Error('expected one new card of 70: ' + JSON.stringify(r));
     update.push(r.ms);
   }
   summary('first rendering of 70 cards', cold, 30, coldCpu);
-  summary('a live answer changing one row of 70', update, 5);
+  summary('a live answer changing one row of 70', update, 5, updateCpu);
   console.log('cards built by the changing answer: 1 of 70 in every run');
 }).catch((e) => { console.error(e); process.exit(1); });

@@ -44,8 +44,13 @@ function playerButton(row, id) {
   return button;
 }
 
+// The browser's default date-and-time form for he-IL, made once: a formatter per card is slow.
+const DATE_FORM = new Intl.DateTimeFormat('he-IL', {
+  year: 'numeric', month: 'numeric', day: 'numeric', hour: 'numeric', minute: 'numeric', second: 'numeric',
+});
+
 function dateLine(date) {
-  const time = el('time', date.toLocaleString('he-IL'));
+  const time = el('time', DATE_FORM.format(date));
   time.dateTime = date.toISOString();
   return time;
 }
