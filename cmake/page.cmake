@@ -24,13 +24,25 @@ list(TRANSFORM page_markup PREPEND ${WEB}/)
 list(TRANSFORM page_insets PREPEND ${WEB}/)
 list(TRANSFORM page_styles PREPEND ${WEB}/)
 file(GLOB channel_styles CONFIGURE_DEPENDS ${WEB}/channel/*.css)
-file(GLOB channel_scripts CONFIGURE_DEPENDS ${WEB}/channel/*.js)
 
 # The page's modules, bundled from web/main.js by esbuild into one script; the glob only tells
 # the build when to bundle again (the imports decide what goes in and in which order).
 find_program(ESBUILD esbuild REQUIRED)
 file(GLOB_RECURSE page_modules CONFIGURE_DEPENDS ${WEB}/*.js)
 list(FILTER page_modules EXCLUDE REGEX "/web/channel/")
+# The channel page's own bundle, from web/channel/main.js: it shares the settings and the news
+# outlets' table with the main page.
+file(GLOB channel_modules CONFIGURE_DEPENDS ${WEB}/channel/*.js)
+list(APPEND channel_modules ${WEB}/settings.js ${WEB}/publish.js ${WEB}/news/sources.js)
+set(channel_bundle ${CMAKE_BINARY_DIR}/page/news.js)
+add_custom_command(
+  OUTPUT ${channel_bundle} ${CMAKE_BINARY_DIR}/page/news.meta.json
+  COMMAND ${CMAKE_COMMAND} -DESBUILD=${ESBUILD} -DENTRY=${WEB}/channel/main.js -DOUT=${channel_bundle}
+          -DMETAFILE=${CMAKE_BINARY_DIR}/page/news.meta.json -P ${CMAKE_SOURCE_DIR}/cmake/bundle_page.cmake
+  DEPENDS ${channel_modules} ${CMAKE_SOURCE_DIR}/cmake/bundle_page.cmake
+          ${CMAKE_SOURCE_DIR}/cmake/check_page_layers.cmake
+  COMMENT "Bundling the channel page's modules"
+  VERBATIM)
 set(page_bundle ${CMAKE_BINARY_DIR}/page/index.js)
 set(identity_dep "")
 if(EXISTS "${VEZIZOV_APK_IDENTITY}")
@@ -64,7 +76,7 @@ endfunction()
 
 page_document(index.html ${WEB}/index.html "${page_markup}" "${page_insets}" "${page_styles}"
               "${page_bundle}")
-page_document(news.html ${WEB}/channel/news.html "" "" "${channel_styles}" "${channel_scripts}")
+page_document(news.html ${WEB}/channel/news.html "" "" "${channel_styles}" "${channel_bundle}")
 
 set(asset_files ${ASSET_DIR}/index.html ${ASSET_DIR}/news.html)
 foreach(bot gemini claude gpt grok)

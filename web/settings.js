@@ -16,6 +16,26 @@ export const SETTINGS = {
   // The Meridot forum's site; the updates tab shows its page /recent.
   forumSite: 'https://meridot.example',
 
+  /* ---------- news: the outlets, their logos, the favicon service, the video player ---------- */
+
+  // Each outlet's site (scheme and host): the rail takes the host name of its start page for the
+  // favicon fallback. They match the host's news origins (VEZIZOV_NEWS_<ID>_ORIGIN).
+  newsKoreSite: 'https://kore.example',
+  newsGizraSite: 'https://gizra.example',
+  newsHmSite: 'https://hm.example',
+  newsEmessSite: 'https://emess.example',
+  newsCatSite: 'https://cat.blog.example',
+  // Each outlet's logo, shown in the rail's ring and the channel's header.
+  newsKoreLogo: 'https://kore.example/themes/HDB/images/share_logo.jpg',
+  newsGizraLogo: 'https://media.gizra.example/logo.webp',
+  newsHmLogo: 'https://hm.example/favicon.ico',
+  newsEmessLogo: 'https://emess.example/favicon.ico',
+  newsCatLogo: 'https://cat.blog.example/api/files/logo.png',
+  // The favicon service: a logo that fails is replaced by <faviconService>/s2/favicons?....
+  faviconService: 'https://www.google.com',
+  // The privacy-enhanced video player: a row's video id plays in <videoPlayer>/embed/<id>.
+  videoPlayer: 'https://www.youtube-nocookie.com',
+
   /* ---------- gateway: the four AI services and their key pages ---------- */
 
   // Base addresses of the services' APIs (scheme and host, no trailing slash); the request

@@ -1,6 +1,7 @@
 // Home tabs: homeTab, setHomeTab, renderList, and the wiring of the nav bar, the search field
 // and the updates screen's back button.
 
+import { handleCallback } from '../bridge/index.js';
 import { openChat } from '../chat/index.js';
 import { $, drawListWith } from '../shell/index.js';
 import { renderCalls } from './calls.js';
@@ -50,4 +51,8 @@ export function wireHome() {
   $('q').addEventListener('input', renderList);
   $('updBack').addEventListener('click', closeUpdates);
   wireContacts();
+  // The account shows on the updates tab only.
+  handleCallback('accountChanged', () => {
+    if (homeTab === 'updates') renderList();
+  });
 }

@@ -5,7 +5,7 @@ import { linkBase } from '../chat/index.js';
 import { $, show } from '../shell/index.js';
 import { homeRow } from './rows.js';
 import { SETTINGS } from '../settings.js';
-import { renderNews } from '../unbuilt.js';
+import { renderNews } from '../news/index.js';
 
 function forumAddress() {
   return linkBase(SETTINGS.forumSite) + '/recent';

@@ -3,6 +3,7 @@
 // This entry module exports what other folders use; publish puts the names that device code and
 // the tests reach on window.
 
+import { handleCallback } from '../bridge/index.js';
 import { answerCommandsWith } from '../chat/index.js';
 import { handUtterancesTo } from '../voice/index.js';
 import {
@@ -18,10 +19,11 @@ export function wirePhone() {
   wirePanel();
   answerCommandsWith(runDevice);
   handUtterancesTo({ dictation: takeDictation, command: runDevice, captureGaveUp: dictationGaveUp });
+  handleCallback('pickedFile', confirmPickedFile);
 }
 
 publish({
   parsePhoneCommand, resolveDevice, systemAction, runDevice, deviceResult, commandPanel,
-  confirmPickedFile, commandSettings, screenActions, APP_ALIASES,
+  commandSettings, screenActions, APP_ALIASES,
 });
 publishLive({ localSpeech: () => localSpeech });

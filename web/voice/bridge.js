@@ -1,29 +1,11 @@
-/* nativeAction: the page's one call into device services. A device build (or the page's own
-   bridge) puts its nativeAction on window; until one is there, this seam gives the desktop's
-   answers to the actions the call and the phone commands send: "listen" starts the page's own
-   speech capture and answers "ok", the two queries answer an empty list, anything else "".
+/* nativeAction as the call and the phone commands reach it: whatever window holds under that name
+   (the page's own desktop bridge, or a device build's that replaced it), its answer as a string.
    It answers synchronously and never throws. */
 
-import { desktopListen } from './capture.js';
-
-function desktopAnswer(action) {
-  if (action === 'listen') {
-    desktopListen();
-    return 'ok';
-  }
-  if (action === 'listApps' || action.startsWith('contacts:')) return '[]';
-  return '';
-}
-
 export function nativeAction(action) {
-  const a = String(action);
   try {
-    const device = window.nativeAction;
-    if (typeof device === 'function' && device !== nativeAction) {
-      const answer = device(a);
-      return answer == null ? '' : String(answer);
-    }
-    return desktopAnswer(a);
+    const answer = window.nativeAction(String(action));
+    return answer == null ? '' : String(answer);
   } catch (_) {
     return '';
   }

@@ -1,7 +1,7 @@
-// Voice: the spoken call with a bot (call screen, capture, transcription, speech) and the seam to
-// the native bridge (nativeAction: exported, not put on window, where a device build puts its
-// own). This entry module exports what other folders use; publish puts the names that device
-// code and the tests reach on window.
+// Voice: the spoken call with a bot (call screen, capture, transcription, speech), and
+// nativeAction as the call and the phone commands reach the bridge on window. This entry module
+// exports what other folders use; publish puts the names that device code and the tests reach on
+// window.
 
 import { closeCall, dialGemini, listenTurn, openCall } from './call.js';
 import { desktopListen, recordGemini, stopDesktopRecording } from './capture.js';
@@ -9,7 +9,6 @@ import { geminiTTS } from './gemini-audio.js';
 import { playPcm16, speakFallback } from './playback.js';
 import { callActive, pendingDial, sessionId } from './state.js';
 import { retry } from './status.js';
-import { onVoiceResult } from './turn.js';
 import { publish, publishLive } from '../publish.js';
 
 export { nativeAction } from './bridge.js';
@@ -21,7 +20,7 @@ export { wireVoice } from './wire.js';
 
 publish({
   dialGemini, openCall, closeCall, retry, listenTurn, desktopListen, recordGemini,
-  stopDesktopRecording, onVoiceResult, geminiTTS, playPcm16, speakFallback,
+  stopDesktopRecording, geminiTTS, playPcm16, speakFallback,
 });
 publishLive({
   callActive: () => callActive, sessionId: () => sessionId, pendingDial: () => pendingDial,

@@ -1,0 +1,57 @@
+// Start-up of the channel page: choose the source from the address fragment, show what is
+// stored, wire the three controls and ask the host at once and then once a minute.
+
+import { publish, publishLive } from '../publish.js';
+import { accept, loadStored, poll } from './poll.js';
+import { render } from './render.js';
+import { valid } from './rows.js';
+import { sourceFor, sources } from './sources.js';
+import { POLL_MS, state } from './state.js';
+
+function toggleFilter() {
+  state.onlyMedia = !state.onlyMedia;
+  const button = document.getElementById('filter');
+  button.setAttribute('aria-pressed', String(state.onlyMedia));
+  button.textContent = state.onlyMedia ? 'כל ההודעות' : 'סרטונים';
+  render();
+}
+
+// The channel lives in a frame of the main page, whose updates back button closes it.
+function goBack() {
+  try {
+    const back = window.parent !== window && window.parent.document.getElementById('updBack');
+    if (back) back.click();
+  } catch {
+    // Opened on its own, or under another origin: there is nothing to go back to.
+  }
+}
+
+function retry() {
+  state.started = Date.now();
+  poll();
+}
+
+function showSource() {
+  document.getElementById('name').textContent = state.spec.name;
+  const logo = document.getElementById('logo');
+  logo.addEventListener('error', () => { logo.hidden = true; });
+  logo.src = state.spec.logo;
+}
+
+function startChannel() {
+  state.spec = sourceFor(location.hash);
+  state.key = 'channel-4:' + state.spec.id;
+  showSource();
+  document.getElementById('filter').addEventListener('click', toggleFilter);
+  document.getElementById('back').addEventListener('click', goBack);
+  document.getElementById('retry').addEventListener('click', retry);
+  loadStored();
+  poll();
+  setInterval(poll, POLL_MS);
+}
+
+// The channel's names that tests and benchmarks reach on window; the state is read live.
+publish({ sources, valid, accept, render, poll });
+publishLive(Object.fromEntries(Object.keys(state).map((name) => [name, () => state[name]])));
+
+startChannel();
