@@ -10,12 +10,6 @@ function whenBuilt(name, fallback) {
   return (...args) => (isBuilt(name) ? window[name](...args) : fallback);
 }
 
-/* ---------- community ---------- */
-
-export const runGroup = whenBuilt('runGroup');
-export const showCommKeys = whenBuilt('showCommKeys');
-export const partsText = whenBuilt('partsText', '');
-
 /* ---------- news rail ---------- */
 
 export const renderNews = whenBuilt('renderNews');
