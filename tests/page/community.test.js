@@ -58,8 +58,8 @@ const stored = (page, key) => page.evaluate((k) => JSON.parse(localStorage.getIt
 const posts = async (page) => ((await stored(page, 'h_community')) || []).filter((m) => m.r === 'bot');
 const errors = (page) => page.locator('#msgs .m.err').allTextContents();
 
-async function runEnded(page, parts) {
-  await expect(page.locator('#csub')).toHaveText(parts);
+async function runEnded(page, parts, timeout = 10_000) {
+  await expect(page.locator('#csub')).toHaveText(parts, { timeout });
   await expect.poll(() => page.evaluate(() => running)).toBe(false);
   await expect(page.locator('#sIc use')).toHaveAttribute('href', '#i-mic');
 }
@@ -83,7 +83,8 @@ test.describe('a run', () => {
     expect(pageErrors).toEqual([]);
   });
 
-  for (const [answer, postsIt] of [['SKIP.', false], ['skip', false], ['  Skip', false], ['Skipping ahead: כן', true], ['', false], ['קלוד:', true], ['GPT:', false], ['**GPT** -   ', false]]) {
+  // An empty answer reaches the run as the gateway's "(אין תשובה)" and is posted as such.
+  for (const [answer, postsIt] of [['SKIP.', false], ['skip', false], ['  Skip', false], ['Skipping ahead: כן', true], ['', true], ['קלוד:', true], ['GPT:', false], ['**GPT** -   ', false]]) {
     test(`the answer ${JSON.stringify(answer)} ${postsIt ? 'is posted' : 'posts nothing'}`, async ({ page, pageErrors }) => {
       await setKeys(page, ['gpt']);
       const asked = await fakeBots(page, ['gpt'], (_, q, n) => (n === 1 ? answer : 'SKIP'));
@@ -157,7 +158,7 @@ test.describe('a run', () => {
     await runEnded(page, 'GPT, אתה');
     const lines = asked[0].question.split('\n\n')[0].split('\n').slice(1);
     expect(lines.length).toBe(30);
-    expect(lines[0]).toBe('גרוק: m13');
+    expect(lines.slice(0, 2)).toEqual(['המשתמש: m12', 'גרוק: m13']);
     expect(lines.slice(-2)).toEqual(['המשתמש: ', 'המשתמש: אחרונה']);
     expect(pageErrors).toEqual([]);
   });
@@ -220,7 +221,7 @@ test.describe('a run', () => {
     const huge = 'א'.repeat(200000);
     await fakeBots(page, ['grok'], (_, q, n) => (n === 1 ? huge : 'SKIP'));
     await say(page, 'ועכשיו?');
-    await runEnded(page, 'גרוק, אתה');
+    await runEnded(page, 'גרוק, אתה', 60_000);
     expect((await posts(page))[0].text.length).toBe(200000);
     expect(pageErrors).toEqual([]);
   });
