@@ -17,7 +17,8 @@ set(page_markup
 set(page_insets render/preview.html models/picker.html composer/composer.html)
 set(page_styles
   voice/call.css chat/screen.css composer/composer.css shell/dialogs.css google/setup.css
-  phone/device-box.css home/screen.css shell/layout.css chat/key-card.css shell/sheets.css
+  phone/device-box.css home/screen.css shell/layout.css chat/key-card.css community/community.css
+  shell/sheets.css
   models/picker.css render/preview.css shell/theme.css
   chat/chat.css home/home.css render/render.css store/store.css)
 list(TRANSFORM page_markup PREPEND ${WEB}/)

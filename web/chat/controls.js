@@ -1,6 +1,7 @@
 /* The other controls of the chat screen: back, the chat menu, clear chat, the Enter key and
    drafts; wireChat attaches their handlers. */
 
+import { onCommunityView, showCommKeys, stopRun } from '../community/index.js';
 import { growInput, onAttach } from '../composer/index.js';
 import { openModels } from '../models/index.js';
 import { onApkButton } from '../render/index.js';
@@ -10,9 +11,8 @@ import { apkClick } from './apk-button.js';
 import { showKey } from './keycard.js';
 import { idle, setSub, toggleApk, toggleDeep } from './modes.js';
 import { showChat, showsMessages } from './open.js';
-import { send, sendClick, updBtn } from './send.js';
-import { isBotChat, stopRun } from './state.js';
-import { showCommKeys } from '../unbuilt.js';
+import { send, sendClick, setRunning, updBtn } from './send.js';
+import { isBotChat } from './state.js';
 
 // Above this window width the Enter key sends; below it adds a line, as on a phone.
 const ENTER_SENDS_ABOVE = 700;
@@ -78,5 +78,6 @@ export function wireChat() {
   $('inp').addEventListener('keydown', onComposerKey);
   $('inp').addEventListener('input', onComposerInput);
   onAttach(updBtn);
+  onCommunityView({ setSub, setRunning, showChat });
   onApkButton(apkClick);
 }

@@ -1,11 +1,10 @@
 /* One private exchange with a bot (sendPrivate) and the trimmed history it sends (slimHist). */
 
-import { HTML_HINT, ask, getModel, storedKey } from '../gateway/index.js';
-import { bubble, errMsg, note, scrollToEnd, typingOff, typingOn } from '../render/index.js';
+import { HTML_HINT, getModel, storedKey } from '../gateway/index.js';
+import { askBot } from '../models/index.js';
+import { bubble, errMsg, scrollToEnd, typingOff, typingOn } from '../render/index.js';
 import { cur } from '../shell/index.js';
-import {
-  STORE_KEYS, appendMessage, hist, newUserMessage, saveHist, store,
-} from '../store/index.js';
+import { appendMessage, hist, newUserMessage, saveHist } from '../store/index.js';
 import { idle, isApk, isDeep, setSub } from './modes.js';
 import { busy, isBotChat, setBusy } from './state.js';
 
@@ -87,17 +86,6 @@ export function sendPrivate(text, att) {
   typingOn(k);
   exchange(k, deep, apk).catch((e) => console.error(e));
   return true;
-}
-
-// One turn through the gateway, resolving to the answer text. A model that the gateway switched
-// to becomes the bot's stored choice, and the user is told.
-export async function askBot(k, apiKey, model, history, opts) {
-  const reply = await ask(k, apiKey, model, history, opts);
-  if (reply.switchedTo) {
-    store.set(STORE_KEYS.model(k), reply.switchedTo);
-    note('עברתי אוטומטית לדגם ' + reply.switchedTo + ' כי לדגם שנבחר אין מכסה זמינה.');
-  }
-  return reply.text;
 }
 
 async function exchange(k, deep, apk) {

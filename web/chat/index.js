@@ -5,27 +5,27 @@
 import { apkClick } from './apk-button.js';
 import { contactAv, contactOf, contacts, isContact, sendToContact } from './contacts.js';
 import { back } from './controls.js';
-import { askBot, sendPrivate, slimHist } from './exchange.js';
+import { sendPrivate, slimHist } from './exchange.js';
 import { showKey } from './keycard.js';
 import { idle, isApk, isDeep, refreshDeep, setSub, toggleApk, toggleDeep } from './modes.js';
 import { openChat, showChat } from './open.js';
 import { send, setRunning, updBtn } from './send.js';
-import { busy, runId, running } from './state.js';
+import { busy } from './state.js';
 import { publish, publishLive } from '../publish.js';
 
 export {
   CONTACT_PREFIX, addContact, contactAv, contactOf, contacts, isContact, linkBase, messengerHost,
 } from './contacts.js';
 export { wireChat } from './controls.js';
-export { askBot, slimHist } from './exchange.js';
+export { slimHist } from './exchange.js';
 export { answerCommandsWith, onChatOpened, onKeySaved } from './hooks.js';
 export { showKey } from './keycard.js';
 export { openChat } from './open.js';
 export { isBotChat } from './state.js';
 
 publish({
-  apkClick, contactAv, contactOf, contacts, isContact, sendToContact, back, askBot, sendPrivate,
+  apkClick, contactAv, contactOf, contacts, isContact, sendToContact, back, sendPrivate,
   slimHist, showKey, idle, isApk, isDeep, refreshDeep, setSub, toggleApk, toggleDeep, openChat,
   showChat, send, setRunning, updBtn,
 });
-publishLive({ busy: () => busy, runId: () => runId, running: () => running });
+publishLive({ busy: () => busy });

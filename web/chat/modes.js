@@ -1,12 +1,12 @@
 /* Deep mode and APK mode per bot, the subtitle (setSub, idle) and the switches that show them. */
 
+import { partsText } from '../community/index.js';
 import { note } from '../render/index.js';
 import { $, cur } from '../shell/index.js';
 import { STORE_KEYS, store } from '../store/index.js';
 import { contactOf, isContact } from './contacts.js';
 import { pending, pendingLabel } from './exchange.js';
 import { busy, isBotChat } from './state.js';
-import { partsText } from '../unbuilt.js';
 
 const DEEP_ON_NOTE = 'מצב מעמיק הופעל: הדגם יבחן את הבקשה מכל הכיוונים ויחשוב זמן רב יותר, אז התשובות יהיו מפורטות ויגיעו לאט יותר.';
 const DEEP_OFF_NOTE = 'מצב מעמיק כובה.';

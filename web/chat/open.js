@@ -1,5 +1,6 @@
 /* Opening a chat of any kind (openChat) and showing its messages (showChat). */
 
+import { showCommKeys, stopRun } from '../community/index.js';
 import { clearAtt, growInput } from '../composer/index.js';
 import { BOTS, KEYS, hasKey } from '../gateway/index.js';
 import { bubble, typingOn } from '../render/index.js';
@@ -10,9 +11,8 @@ import { pending } from './exchange.js';
 import { showKey } from './keycard.js';
 import { idle, refreshDeep, setSub } from './modes.js';
 import { updBtn } from './send.js';
-import { busy, isBotChat, stopRun } from './state.js';
+import { busy, isBotChat } from './state.js';
 import { noteChatOpened } from './hooks.js';
-import { isBuilt, showCommKeys } from '../unbuilt.js';
 
 const CHAT_BANNERS = {
   community: 'ה-AI בקהילה רואים את כל ההודעות, עונים לך ומגיבים זה לזה. ההודעות נשלחות ישירות לשירותים באמצעות מפתחות ה-API שלך.',
@@ -94,9 +94,11 @@ export function openChat(id) {
   $('sheet').style.display = 'none';
   if (id === 'community') {
     setSub(idle(), false);
-    if (KEYS.some((k) => !hasKey(k)) && !store.get(STORE_KEYS.communitySkip, false) &&
-        isBuilt('showCommKeys')) showCommKeys(false);
-    else showChat();
+    if (KEYS.some((k) => !hasKey(k)) && !store.get(STORE_KEYS.communitySkip, false)) {
+      showCommKeys(false);
+    } else {
+      showChat();
+    }
   } else if (isContact(id)) {
     setSub(idle(), false);
     showChat();

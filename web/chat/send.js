@@ -2,17 +2,19 @@
    the community, a contact, a phone command or the private exchange, and the stop click of a
    community run. */
 
+import { markRunning, runGroup, running, stopRun } from '../community/index.js';
 import { clearAtt, pendingAtt } from '../composer/index.js';
+import { BOTS, takesDocuments } from '../gateway/index.js';
 import { bubble, note, scrollToEnd } from '../render/index.js';
 import { $, cur } from '../shell/index.js';
 import { STORE_KEYS, appendMessage, newUserMessage, saveHist, store } from '../store/index.js';
 import { isContact, sendToContact } from './contacts.js';
 import { sendPrivate } from './exchange.js';
 import { idle, setSub } from './modes.js';
-import { busy, isBotChat, markRunning, running, stopRun } from './state.js';
+import { busy, isBotChat } from './state.js';
 import { commandLine } from './hooks.js';
-import { runGroup } from '../unbuilt.js';
 
+const NO_DOCUMENTS_NOTE = ' לא יכול לקרוא קובצי PDF. ההודעה נשארה בתיבה: הסר את הקובץ או שלח אותו לבוט אחר.';
 const STILL_PENDING_NOTE = 'עדיין ממתין לתשובה הקודמת. ההודעה נשארה בתיבה, שלח אותה כשהתשובה תגיע.';
 
 function composerText() {
@@ -68,7 +70,8 @@ function sendCommunity(text, att) {
 }
 
 // A phone command is answered locally; anything else goes to the bot, unless another private
-// answer is still pending: then the text and the attachment stay in the composer.
+// answer is still pending or the bot's service cannot read the attached document: then the text
+// and the attachment stay in the composer.
 function sendBot(text, att) {
   const answer = att ? null : commandLine(text);
   if (answer) {
@@ -78,6 +81,10 @@ function sendBot(text, att) {
   }
   if (busy) {
     note(STILL_PENDING_NOTE);
+    return;
+  }
+  if (att && att.kind === 'file' && !takesDocuments(cur)) {
+    note(BOTS[cur].n + NO_DOCUMENTS_NOTE);
     return;
   }
   emptyComposer();

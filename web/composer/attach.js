@@ -1,5 +1,6 @@
 /* The one pending attachment (pendingAtt) with its bar, clearAtt, and attaching a file through
-   the paper-clip button. */
+   the paper-clip button: an image or a PDF is kept as Base64 of its bytes, any other file as
+   its text. */
 
 import { note } from '../render/index.js';
 import { $ } from '../shell/index.js';
@@ -7,6 +8,8 @@ import { $ } from '../shell/index.js';
 const ATT_MAX_BYTES = 8388608;
 const ATT_TEXT_KEEP = 20000;
 const ATT_TOO_BIG = 'הקובץ גדול מדי (מעל 8MB).';
+const ATT_UNREADABLE = 'לא ניתן לקרוא את הקובץ. הקובץ לא צורף.';
+const PDF_MIME = 'application/pdf';
 
 // The Attachment waiting to go with the next message, or null.
 export let pendingAtt = null;
@@ -31,7 +34,7 @@ export function clearAtt() {
 
 // Makes `att` the pending attachment and shows it in the bar; `thumb` is an image address or
 // null for a text file.
-function setAtt(att, thumb, label) {
+export function setAtt(att, thumb, label) {
   pendingAtt = att;
   const img = $('attImg');
   if (thumb) {
@@ -56,26 +59,39 @@ function readFile(file, asDataUrl) {
   });
 }
 
+// A PDF by its reported type or, when the browser reports none, by its name.
+function isPdf(file) {
+  return file.type === PDF_MIME || (file.type === '' && /\.pdf$/i.test(file.name));
+}
+
+// The pending attachment made of a file's content, and its thumbnail (or null).
+function attachmentOf(file, content) {
+  const data = content.slice(content.indexOf(',') + 1);
+  if (file.type.startsWith('image/')) {
+    return [{ kind: 'image', mime: file.type, data: data, name: file.name }, content];
+  }
+  // A PDF read as text would reach the services as decoded binary; it goes as a document.
+  if (isPdf(file)) return [{ kind: 'file', mime: PDF_MIME, data: data, name: file.name }, null];
+  return [{ kind: 'text', text: content.slice(0, ATT_TEXT_KEEP), name: file.name }, null];
+}
+
 async function attachFile(file) {
   if (file.size > ATT_MAX_BYTES) {
     note(ATT_TOO_BIG);
     return;
   }
   const epoch = ++attEpoch;
-  const image = file.type.startsWith('image/');
+  const binary = file.type.startsWith('image/') || isPdf(file);
   let content;
   try {
-    content = await readFile(file, image);
+    content = await readFile(file, binary);
   } catch (_) {
+    if (epoch === attEpoch) note(ATT_UNREADABLE);
     return;
   }
   if (epoch !== attEpoch) return;
-  if (image) {
-    const data = content.slice(content.indexOf(',') + 1);
-    setAtt({ kind: 'image', mime: file.type, data: data, name: file.name }, content, file.name);
-  } else {
-    setAtt({ kind: 'text', text: content.slice(0, ATT_TEXT_KEEP), name: file.name }, null, file.name);
-  }
+  const [att, thumb] = attachmentOf(file, content);
+  setAtt(att, thumb, file.name);
 }
 
 export function onFilePicked() {

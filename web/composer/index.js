@@ -1,13 +1,15 @@
-// Composer: the text field, the pending attachment and the long press on the send button.
+// Composer: the text field, the emoji and sticker panel, the pending attachment and the long
+// press on the send button.
 // This entry module exports what other folders use; publish puts the names that device code and
 // the tests reach on window.
 
 import { clearAtt, pendingAtt } from './attach.js';
+import { EMOJIS, buildEmoji, buildStickers } from './picker.js';
 import { publish, publishLive } from '../publish.js';
 
 export { clearAtt, onAttach, pendingAtt } from './attach.js';
 export { growInput, wireComposer } from './input.js';
 export { onLongPress } from './press.js';
 
-publish({ clearAtt });
+publish({ clearAtt, EMOJIS, buildEmoji, buildStickers });
 publishLive({ pendingAtt: () => pendingAtt });

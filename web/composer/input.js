@@ -3,6 +3,7 @@
 
 import { $ } from '../shell/index.js';
 import { clearAtt, onFilePicked } from './attach.js';
+import { wirePicker } from './picker.js';
 import { wirePress } from './press.js';
 
 const INPUT_MAX_PX = 120;
@@ -18,5 +19,6 @@ export function wireComposer() {
   $('clipBtn').addEventListener('click', () => $('fileInp').click());
   $('fileInp').addEventListener('change', onFilePicked);
   $('attX').addEventListener('click', clearAtt);
+  wirePicker();
   wirePress();
 }

@@ -7,7 +7,7 @@ import { BOTS, KEYS, getModel } from './catalogue.js';
 import { findGemini, geminiCall } from './gemini.js';
 import { postJson } from './http.js';
 import { tryAttempts } from './ladder.js';
-import { systemPrompt } from './messages.js';
+import { systemPrompt, takesDocuments } from './messages.js';
 import { APK_PROMPT, DEEP, HTML_HINT } from './prompts.js';
 import { hasKey, loadKey, saveKey, storedKey } from './vault.js';
 import { publish } from '../publish.js';
@@ -19,10 +19,11 @@ export { answerError } from './errors.js';
 export { geminiBase, geminiChatModels, geminiHeaders } from './gemini.js';
 export { getServiceJson, postJson } from './http.js';
 export { chatBase, chatHeaders } from './openai.js';
+export { takesDocuments } from './messages.js';
 export { HTML_HINT } from './prompts.js';
 export { hasKey, keyForRequest, loadKey, saveKey, storedKey } from './vault.js';
 
 publish({
-  ask, BOTS, KEYS, getModel, findGemini, geminiCall, postJson, tryAttempts, systemPrompt,
+  ask, BOTS, KEYS, getModel, findGemini, geminiCall, postJson, tryAttempts, systemPrompt, takesDocuments,
   APK_PROMPT, DEEP, HTML_HINT, hasKey, loadKey, saveKey, storedKey,
 });

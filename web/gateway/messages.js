@@ -1,5 +1,5 @@
 /* From history to request: the system prompt of a turn and each service's message list,
-   built from ChatMessage records (text, a text file's contents, an image). */
+   built from ChatMessage records (text, a text file's contents, an image, a PDF document). */
 
 import { APK_PROMPT, DEEP } from './prompts.js';
 
@@ -21,52 +21,59 @@ function messageText(m) {
   return text;
 }
 
-function imageOf(m) {
-  return m.att && m.att.kind === 'image' ? m.att : null;
+// The attachment that travels as bytes (an image, or a PDF document), or null.
+function inlineOf(m) {
+  const a = m.att;
+  return a && (a.kind === 'image' || a.kind === 'file') ? a : null;
+}
+
+// Whether bot k's service reads a PDF sent inline; xAI's chat API takes none.
+export function takesDocuments(k) {
+  return k === 'gemini' || k === 'claude' || k === 'gpt';
 }
 
 export function geminiContents(history) {
   return history.map(m => {
-    const img = imageOf(m);
+    const a = inlineOf(m);
     const parts = [];
-    if (img) parts.push({ inlineData: { mimeType: img.mime, data: img.data } });
+    if (a) parts.push({ inlineData: { mimeType: a.mime, data: a.data } });
     parts.push({ text: messageText(m) });
     return { role: m.r === 'user' ? 'user' : 'model', parts: parts };
   });
 }
 
+function anthropicBlock(a) {
+  const source = { type: 'base64', media_type: a.mime, data: a.data };
+  return a.kind === 'file' ? { type: 'document', source: source } : { type: 'image', source: source };
+}
+
 export function anthropicMessages(history) {
   return history.map(m => {
     const role = m.r === 'user' ? 'user' : 'assistant';
-    const img = imageOf(m);
-    if (!img) return { role: role, content: messageText(m) };
-    return {
-      role: role,
-      content: [
-        { type: 'text', text: messageText(m) || ' ' },
-        { type: 'image', source: { type: 'base64', media_type: img.mime, data: img.data } },
-      ],
-    };
+    const a = inlineOf(m);
+    if (!a) return { role: role, content: messageText(m) };
+    return { role: role, content: [{ type: 'text', text: messageText(m) || ' ' }, anthropicBlock(a)] };
   });
 }
 
-// OpenAI and xAI share one message format; the system prompt travels as the first message.
-export function chatMessages(history, system) {
+function chatPart(a) {
+  const url = 'data:' + a.mime + ';base64,' + a.data;
+  if (a.kind === 'file') return { type: 'file', file: { filename: a.name || 'file.pdf', file_data: url } };
+  return { type: 'image_url', image_url: { url: url } };
+}
+
+// OpenAI and xAI share one message format; the system prompt travels as the first message. A
+// document goes only where the service takes one (the chat refuses it before sending elsewhere).
+export function chatMessages(history, system, documents) {
   const out = system ? [{ role: 'system', content: system }] : [];
   for (const m of history) {
     const role = m.r === 'user' ? 'user' : 'assistant';
-    const img = imageOf(m);
-    if (!img) {
+    const a = inlineOf(m);
+    if (!a || (a.kind === 'file' && !documents)) {
       out.push({ role: role, content: messageText(m) });
       continue;
     }
-    out.push({
-      role: role,
-      content: [
-        { type: 'text', text: messageText(m) || ' ' },
-        { type: 'image_url', image_url: { url: 'data:' + img.mime + ';base64,' + img.data } },
-      ],
-    });
+    out.push({ role: role, content: [{ type: 'text', text: messageText(m) || ' ' }, chatPart(a)] });
   }
   return out;
 }

@@ -4,7 +4,7 @@
 import { NO_ANSWER } from './errors.js';
 import { postJson } from './http.js';
 import { tryAttempts } from './ladder.js';
-import { chatMessages, systemPrompt } from './messages.js';
+import { chatMessages, systemPrompt, takesDocuments } from './messages.js';
 import { SETTINGS } from '../settings.js';
 
 export function chatBase(k) {
@@ -22,7 +22,7 @@ function chatText(data) {
 }
 
 export async function askChat(k, key, model, history, opts) {
-  const base = { model: model, messages: chatMessages(history, systemPrompt(opts)) };
+  const base = { model: model, messages: chatMessages(history, systemPrompt(opts), takesDocuments(k)) };
   const attempts = opts.deep ? [{ reasoning_effort: 'high' }, {}] : [{}];
   const data = await tryAttempts(attempts, attempt =>
     postJson(chatBase(k) + '/v1/chat/completions', chatHeaders(key),

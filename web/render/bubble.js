@@ -2,7 +2,7 @@
    typing bubble, error lines, note chips and scrollToEnd (the message list to its end). Every text goes in as text. */
 
 import { BOTS } from '../gateway/index.js';
-import { $, IMG, chatEl, cur, spriteIcon } from '../shell/index.js';
+import { $, COL, IMG, chatEl, cur, spriteIcon } from '../shell/index.js';
 import { renderRich } from './rich.js';
 
 // ============================================================================
@@ -102,7 +102,7 @@ export function bubble(m) {
   const b = chatEl('div', 'm ' + (m.r === 'user' ? 'u' : 'b') + (first ? ' first' : ''));
   if (community && first) {
     const sn = chatEl('div', 'sn', senderName(key));
-    if (typeof COL === 'object' && COL && COL[key]) sn.style.color = COL[key];
+    if (COL[key]) sn.style.color = COL[key];
     b.appendChild(sn);
   }
   if (m.att && typeof m.att === 'object') b.appendChild(attachmentEl(m.att));

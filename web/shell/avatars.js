@@ -1,4 +1,4 @@
-// Avatars: IMG, the image file of each bot, and gav, the group avatar of the four.
+// Avatars: IMG, the image file of each bot, COL, its colour, and gav, the group avatar of the four.
 
 import { escapeAttr } from './dom.js';
 
@@ -10,6 +10,14 @@ export const IMG = {
   claude: 'claude.png',
   gpt: 'gpt.png',
   grok: 'grok.png',
+};
+
+// The colour of each bot's sender line in the community.
+export const COL = {
+  gemini: '#7aa7ff',
+  claude: '#ff9b7a',
+  gpt: '#5ee0a0',
+  grok: '#ff8fc4',
 };
 
 /* ---------- group avatar ---------- */

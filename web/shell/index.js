@@ -3,14 +3,14 @@
 // This entry module exports what other folders use; publish puts the names that device code and
 // the tests reach on window.
 
-import { IMG, gav } from './avatars.js';
+import { COL, IMG, gav } from './avatars.js';
 import { cur } from './current.js';
 import { $, escapeAttr } from './dom.js';
 import { show } from './screens.js';
 import { applyTheme } from './theme.js';
 import { publish, publishLive } from '../publish.js';
 
-export { IMG, gav } from './avatars.js';
+export { COL, IMG, gav } from './avatars.js';
 export { cur, setCur } from './current.js';
 export { $, chatEl, escapeAttr } from './dom.js';
 export { spriteIcon } from './icons.js';
@@ -19,5 +19,5 @@ export { show } from './screens.js';
 export { applyTheme } from './theme.js';
 export { wireShell } from './wire.js';
 
-publish({ IMG, gav, $, escapeAttr, show, applyTheme });
+publish({ COL, IMG, gav, $, escapeAttr, show, applyTheme });
 publishLive({ cur: () => cur });

@@ -3,8 +3,9 @@
    stored, drawn in the chat, shown on the call screen and spoken, and the next turn listens.
    Every step after a wait first checks that the same call still runs. */
 
-import { askBot, slimHist } from '../chat/index.js';
+import { slimHist } from '../chat/index.js';
 import { getModel, loadKey, storedKey } from '../gateway/index.js';
+import { askBot } from '../models/index.js';
 import { bubble } from '../render/index.js';
 import { cur } from '../shell/index.js';
 import { appendMessage, hist, saveHist } from '../store/index.js';
