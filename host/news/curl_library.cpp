@@ -19,18 +19,18 @@ std::unique_ptr<const CurlLibrary> openCurlLibrary(const char* name) {
   if (library == nullptr) return nullptr;
   auto curl = std::make_unique<CurlLibrary>();
   decltype(&::curl_global_init) globalInit = nullptr;
-  const bool complete =
-      find(library, "curl_global_init", &globalInit) &&
-      find(library, "curl_easy_init", &curl->easyInit) &&
-      find(library, "curl_easy_cleanup", &curl->easyCleanup) &&
-      find(library, "curl_easy_reset", &curl->easyReset) &&
-      find(library, "curl_easy_setopt", &curl->easySetopt) &&
-      find(library, "curl_easy_perform", &curl->easyPerform) &&
-      find(library, "curl_easy_getinfo", &curl->easyGetinfo) &&
-      find(library, "curl_url", &curl->url) && find(library, "curl_url_set", &curl->urlSet) &&
-      find(library, "curl_url_get", &curl->urlGet) &&
-      find(library, "curl_url_cleanup", &curl->urlCleanup) &&
-      find(library, "curl_free", &curl->free);
+  const bool complete = find(library, "curl_global_init", &globalInit) &&
+                        find(library, "curl_easy_init", &curl->easyInit) &&
+                        find(library, "curl_easy_cleanup", &curl->easyCleanup) &&
+                        find(library, "curl_easy_reset", &curl->easyReset) &&
+                        find(library, "curl_easy_setopt", &curl->easySetopt) &&
+                        find(library, "curl_easy_perform", &curl->easyPerform) &&
+                        find(library, "curl_easy_getinfo", &curl->easyGetinfo) &&
+                        find(library, "curl_url", &curl->url) &&
+                        find(library, "curl_url_set", &curl->urlSet) &&
+                        find(library, "curl_url_get", &curl->urlGet) &&
+                        find(library, "curl_url_cleanup", &curl->urlCleanup) &&
+                        find(library, "curl_free", &curl->free);
   if (!complete) {
     ::dlclose(library);
     return nullptr;
