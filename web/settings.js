@@ -1,6 +1,8 @@
 // SETTINGS: the page's one settings object. Every outside base address the page reaches lives
-// here, each area in its own commented block with its default. Addresses whose real value this
-// build does not know are placeholders under the reserved `.example` domain; replace them here.
+// here, each area in its own commented block with its default. Public services have their real
+// addresses; only services whose owner this build does not know are placeholders under the
+// reserved `.example` domain (replace them here), and the page says so wherever the user meets
+// one that is still unset.
 
 export const SETTINGS = {
   /* ---------- shell ---------- */
@@ -40,15 +42,15 @@ export const SETTINGS = {
 
   // Base addresses of the services' APIs (scheme and host, no trailing slash); the request
   // paths (/v1beta/models..., /v1/messages, /v1/chat/completions, /v1/models) are fixed.
-  geminiApi: 'https://generativelanguage.googleapis.example',
-  anthropicApi: 'https://api.anthropic.example',
-  openaiApi: 'https://api.openai.example',
-  xaiApi: 'https://api.x.example',
+  geminiApi: 'https://generativelanguage.googleapis.com',
+  anthropicApi: 'https://api.anthropic.com',
+  openaiApi: 'https://api.openai.com',
+  xaiApi: 'https://api.x.ai',
   // Where the key cards send the user to get an API key (opened in a new tab).
-  geminiKeyPage: 'https://aistudio.google.example/app/apikey',
-  anthropicKeyPage: 'https://console.anthropic.example/settings/keys',
-  openaiKeyPage: 'https://platform.openai.example/api-keys',
-  xaiKeyPage: 'https://console.x.example',
+  geminiKeyPage: 'https://aistudio.google.com/app/apikey',
+  anthropicKeyPage: 'https://console.anthropic.com/settings/keys',
+  openaiKeyPage: 'https://platform.openai.com/api-keys',
+  xaiKeyPage: 'https://console.x.ai',
 
   /* ---------- google: sign-in and unread mail ---------- */
 
@@ -62,3 +64,20 @@ export const SETTINGS = {
   // The read-only Gmail scope, requested after "openid email profile".
   gmailReadScope: 'https://www.googleapis.com/auth/gmail.readonly',
 };
+
+// True when `address` is still a placeholder: its host is under the reserved `.example` domain.
+export function isPlaceholder(address) {
+  try {
+    const host = new URL(address).hostname;
+    return host === 'example' || host.endsWith('.example');
+  } catch (_) {
+    return true;  // no usable address at all
+  }
+}
+
+// The line the page shows where the user meets the unset setting `name` whose placeholder is
+// `address`.
+export function unsetLine(what, name, address) {
+  return what + ' לא הוגדרה: ' + address + ' היא כתובת ממלאת מקום. יש להגדיר את ' + name +
+    ' בקובץ web/settings.js ולבנות מחדש.';
+}

@@ -8,7 +8,7 @@
 #
 # Runs in a private network namespace (scripts/in-netns.sh), so the app's port is free and no
 # running instance is disturbed. Needs cmake, a compiler, python3, nginx and wrk
-# (scripts/install-deps.sh --test). Goals: binary <= 1.5 MB, idle RSS <= 5 MB, first answer
+# (scripts/install-deps.sh --test). Goals: binary <= 1.5 MB, idle RSS <= 4 MB, first answer
 # <= 10 ms, throughput >= nginx.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -148,7 +148,7 @@ awk -v page="$(stat -c %s "$work/index.html")" -v bin="$binary_bytes" -v rss="$r
     -v nr="$nginx_rps" -v np="$nginx_p99" -v load="wrk -t$threads -c$connections -d$duration" 'BEGIN {
   printf "\n%-36s %d bytes\n", "page served (GET /)", page
   printf "%-36s %.2f MB (%d bytes)   goal <= 1.5 MB\n", "stripped Release binary", bin / 1048576, bin
-  printf "%-36s %.2f MB (%.2f MB of it not file-backed)   goal <= 5 MB\n", \
+  printf "%-36s %.2f MB (%.2f MB of it not file-backed)   goal <= 4 MB\n", \
          "RSS after start-up (median of 20)", rss / 1024, anon / 1024
   printf "%-36s %.2f MB\n", "RSS after the wrk run", loaded / 1024
   printf "%-36s %.2f ms (fastest %.2f ms)   goal <= 10 ms\n", "exec to first 200 (median of 20)", \

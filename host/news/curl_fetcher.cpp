@@ -1,20 +1,12 @@
 #include "news/curl_fetcher.h"
 
+#include "news/curl_library.h"
 #include "text/ascii.h"
-
-#include <curl/curl.h>
-
-#include <mutex>
 
 namespace vz::news {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void initCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool isRedirect(long status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -22,42 +14,45 @@ bool isRedirect(long status) {
 
 // The Referer for a request that follows `previous`: the previous address
 // without credentials or fragment; empty when going from https to http.
-std::string refererFor(const std::string& previous, const std::string& next) {
+std::string refererFor(const CurlLibrary& lib, const std::string& previous,
+                       const std::string& next) {
   if (ascii::startsWithIgnoringCase(previous, "https:") &&
       !ascii::startsWithIgnoringCase(next, "https:"))
     return "";
-  CURLU* url = curl_url();
+  CURLU* url = lib.url();
   std::string referer;
-  if (curl_url_set(url, CURLUPART_URL, previous.c_str(), 0) == CURLUE_OK) {
-    curl_url_set(url, CURLUPART_USER, nullptr, 0);
-    curl_url_set(url, CURLUPART_PASSWORD, nullptr, 0);
-    curl_url_set(url, CURLUPART_FRAGMENT, nullptr, 0);
+  if (lib.urlSet(url, CURLUPART_URL, previous.c_str(), 0) == CURLUE_OK) {
+    lib.urlSet(url, CURLUPART_USER, nullptr, 0);
+    lib.urlSet(url, CURLUPART_PASSWORD, nullptr, 0);
+    lib.urlSet(url, CURLUPART_FRAGMENT, nullptr, 0);
     char* text = nullptr;
-    if (curl_url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK) referer = text;
-    curl_free(text);
+    if (lib.urlGet(url, CURLUPART_URL, &text, 0) == CURLUE_OK) referer = text;
+    lib.free(text);
   }
-  curl_url_cleanup(url);
+  lib.urlCleanup(url);
   return referer;
 }
 
 // The absolute form of `location` (a Location header value) against
 // `current`, the way libcurl resolves redirects; empty when it does not parse.
-std::string resolveLocation(const std::string& current, const std::string& location) {
-  CURLU* url = curl_url();
+std::string resolveLocation(const CurlLibrary& lib, const std::string& current,
+                            const std::string& location) {
+  CURLU* url = lib.url();
   std::string resolved;
-  if (curl_url_set(url, CURLUPART_URL, current.c_str(), 0) == CURLUE_OK &&
-      curl_url_set(url, CURLUPART_URL, location.c_str(), CURLU_URLENCODE | CURLU_ALLOW_SPACE) ==
+  if (lib.urlSet(url, CURLUPART_URL, current.c_str(), 0) == CURLUE_OK &&
+      lib.urlSet(url, CURLUPART_URL, location.c_str(), CURLU_URLENCODE | CURLU_ALLOW_SPACE) ==
           CURLUE_OK) {
     char* text = nullptr;
-    if (curl_url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK) resolved = text;
-    curl_free(text);
+    if (lib.urlGet(url, CURLUPART_URL, &text, 0) == CURLUE_OK) resolved = text;
+    lib.free(text);
   }
-  curl_url_cleanup(url);
+  lib.urlCleanup(url);
   return resolved;
 }
 
 // State of one request, seen by the callbacks.
 struct Transfer {
+  const CurlLibrary* lib = nullptr;
   CURL* curl = nullptr;
   std::string* body = nullptr;
   std::string location;  // the Location header of the latest response
@@ -89,7 +84,7 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
   auto* t = static_cast<Transfer*>(user);
   const std::size_t length = size * count;
   if (!t->statusRead) {
-    curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &t->status);
+    t->lib->easyGetinfo(t->curl, CURLINFO_RESPONSE_CODE, &t->status);
     t->statusRead = true;
   }
   // Only a 200 body is ever used; redirect and error bodies are not read.
@@ -110,25 +105,31 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
 }  // namespace
 
 struct CurlFetcher::Handle {
+  const CurlLibrary* lib = nullptr;
   CURL* curl = nullptr;
   ~Handle() {
-    if (curl != nullptr) curl_easy_cleanup(curl);
+    if (curl != nullptr) lib->easyCleanup(curl);
   }
 };
 
 CurlFetcher::CurlFetcher() : CurlFetcher(kExchangeTimeout, "") {}
 
 CurlFetcher::CurlFetcher(std::chrono::milliseconds timeout, std::string caFile)
+    : CurlFetcher(timeout, std::move(caFile), systemCurl()) {}
+
+CurlFetcher::CurlFetcher(std::chrono::milliseconds timeout, std::string caFile,
+                         const CurlLibrary* library)
     : timeout_(timeout), caFile_(std::move(caFile)), handle_(std::make_unique<Handle>()) {
-  initCurlOnce();
-  handle_->curl = curl_easy_init();
+  handle_->lib = library;
+  if (library != nullptr) handle_->curl = library->easyInit();
 }
 
 CurlFetcher::~CurlFetcher() = default;
 
 bool CurlFetcher::fetch(const std::string& address, FetchResult* result) {
   CURL* curl = handle_->curl;
-  if (curl == nullptr) return false;
+  if (curl == nullptr) return false;  // no libcurl, or no handle from it
+  const CurlLibrary& lib = *handle_->lib;
   const Clock::time_point deadline = Clock::now() + timeout_;
   const std::string userAgent(kUserAgent);
   std::string current = address;
@@ -139,39 +140,40 @@ bool CurlFetcher::fetch(const std::string& address, FetchResult* result) {
     if (left.count() <= 0) return false;
     result->body.clear();
     Transfer transfer;
+    transfer.lib = &lib;
     transfer.curl = curl;
     transfer.body = &result->body;
-    curl_easy_reset(curl);
-    curl_easy_setopt(curl, CURLOPT_URL, current.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
-    if (!referer.empty()) curl_easy_setopt(curl, CURLOPT_REFERER, referer.c_str());
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    lib.easyReset(curl);
+    lib.easySetopt(curl, CURLOPT_URL, current.c_str());
+    lib.easySetopt(curl, CURLOPT_HTTPGET, 1L);
+    lib.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.easySetopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
+    if (!referer.empty()) lib.easySetopt(curl, CURLOPT_REFERER, referer.c_str());
+    lib.easySetopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip");
+    lib.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    lib.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib.easySetopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+    lib.easySetopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    lib.easySetopt(curl, CURLOPT_WRITEDATA, &transfer);
+    lib.easySetopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    lib.easySetopt(curl, CURLOPT_HEADERDATA, &transfer);
     if (!caFile_.empty()) {
-      curl_easy_setopt(curl, CURLOPT_CAINFO, caFile_.c_str());
-      curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+      lib.easySetopt(curl, CURLOPT_CAINFO, caFile_.c_str());
+      lib.easySetopt(curl, CURLOPT_CAPATH, nullptr);
     }
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = lib.easyPerform(curl);
     if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && transfer.stopped)) return false;
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    lib.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     // The redirect body is never read, so the address comes from the header.
     if (!isRedirect(status) || transfer.location.empty()) {
       result->status = status;
       result->finalAddress = current;
       return true;
     }
-    const std::string next = resolveLocation(current, transfer.location);
+    const std::string next = resolveLocation(lib, current, transfer.location);
     if (next.empty()) return false;
-    referer = refererFor(current, next);
+    referer = refererFor(lib, current, next);
     current = next;
   }
   return false;  // the last request allowed was answered with yet another redirect

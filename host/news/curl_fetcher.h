@@ -3,7 +3,9 @@
 // kMaxRequests requests, each with the User-Agent and a Referer of the
 // previous address unless that goes from https to http), proxies from the
 // standard environment variables, certificates checked against the system
-// trust store, no cookies, one time-out over the whole exchange.
+// trust store, no cookies, one time-out over the whole exchange. libcurl is
+// loaded by the first fetcher made (curl_library.h); without it every fetch
+// fails, so the endpoint answers 502.
 #pragma once
 
 #include <chrono>
@@ -14,6 +16,8 @@
 
 namespace vz::news {
 
+struct CurlLibrary;
+
 class CurlFetcher final : public Fetcher {
  public:
   // Production: kExchangeTimeout and the system trust store.
@@ -21,6 +25,10 @@ class CurlFetcher final : public Fetcher {
   // For tests only: another time-out, and a CA bundle file trusted instead of
   // the system store (empty: the system store).
   CurlFetcher(std::chrono::milliseconds timeout, std::string caFile);
+  // For tests only: as above over `library` instead of the system's libcurl;
+  // nullptr stands for a system without it. REQUIRES: `library` outlives
+  // the fetcher.
+  CurlFetcher(std::chrono::milliseconds timeout, std::string caFile, const CurlLibrary* library);
   ~CurlFetcher() override;
   CurlFetcher(const CurlFetcher&) = delete;
   CurlFetcher& operator=(const CurlFetcher&) = delete;

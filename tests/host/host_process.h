@@ -43,6 +43,7 @@ class HostProcess final {
   HostProcess& operator=(const HostProcess&) = delete;
 
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   // True once 127.0.0.1:43871 accepts connections, false if the host ended or the time-out passed.
   bool awaitListening();
   // The exit code once the host has ended, nullopt if it still runs after `wait`.

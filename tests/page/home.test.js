@@ -27,6 +27,12 @@ async function rowNames(page) {
   return (await rows(page)).map((r) => r.name);
 }
 
+// Gives the setting `name` a set (non-placeholder) address for this page; returns it.
+async function setAddress(page, name, address) {
+  await page.evaluate(([n, a]) => { SETTINGS[n] = a; }, [name, address]);
+  return address;
+}
+
 // Records the addresses requested from `origin`, answering each with an empty page.
 async function recordOrigin(context, origin) {
   const seen = [];
@@ -204,7 +210,7 @@ test.describe('contacts', () => {
 
   test('a text message opens the click-to-chat address of the digits', async ({ page, context }) => {
     await seed(page, { contacts: json([{ id: '1700000000000', name: 'דנה', phone: '+972 50-123-4567' }]) });
-    const base = await page.evaluate(() => SETTINGS.messengerLink.replace(/\/+$/, ''));
+    const base = await setAddress(page, 'messengerLink', 'https://chat.vezizov.test');
     const seen = await recordOrigin(context, base);
     await page.locator('#list .row').nth(5).click();
     await expect(page.locator('#cname')).toHaveText('דנה');
@@ -225,7 +231,7 @@ test.describe('contacts', () => {
 
   test('an image alone is kept in the chat and opens nothing', async ({ page, context }) => {
     await seed(page, { contacts: json([{ id: '5', name: 'אבא', phone: '0501111111' }]) });
-    const base = await page.evaluate(() => SETTINGS.messengerLink.replace(/\/+$/, ''));
+    const base = await setAddress(page, 'messengerLink', 'https://chat.vezizov.test');
     const seen = await recordOrigin(context, base);
     await page.evaluate(() => openChat('contact:5'));
     const att = { kind: 'image', mime: 'image/png', name: 'cat.png',
@@ -241,7 +247,7 @@ test.describe('contacts', () => {
 
   test('a phone without digits still keeps the message and opens an empty path', async ({ page, context }) => {
     await seed(page, { contacts: json([{ id: '6', name: 'X', phone: 'אין' }]) });
-    const base = await page.evaluate(() => SETTINGS.messengerLink.replace(/\/+$/, ''));
+    const base = await setAddress(page, 'messengerLink', 'https://chat.vezizov.test');
     const seen = await recordOrigin(context, base);
     await page.evaluate(() => { openChat('contact:6'); sendToContact('hi', null); });
     await expect.poll(() => seen.length).toBe(1);
@@ -268,7 +274,7 @@ test.describe('updates tab', () => {
 
   test('the forum row opens the recent posts in a frame; back empties it', async ({ page, context }) => {
     await seed(page, {});
-    const base = await page.evaluate(() => SETTINGS.forumSite.replace(/\/+$/, ''));
+    const base = await setAddress(page, 'forumSite', 'https://meridot.test');
     const seen = await recordOrigin(context, base);
     await page.click('#navUpd');
     await page.locator('#list .row').last().click();

@@ -2,12 +2,12 @@
 // avatar contactAv, and sendToContact, which keeps a contact chat's message and hands it to the
 // messenger's click-to-chat link.
 
-import { bubble, scrollToEnd } from '../render/index.js';
+import { bubble, errMsg, scrollToEnd } from '../render/index.js';
 import { cur, escapeAttr } from '../shell/index.js';
 import {
   STORE_KEYS, appendMessage, isStoredObject, newUserMessage, saveHist, store,
 } from '../store/index.js';
-import { SETTINGS } from '../settings.js';
+import { SETTINGS, isPlaceholder, unsetLine } from '../settings.js';
 
 export const CONTACT_PREFIX = 'contact:';
 
@@ -66,6 +66,13 @@ export function linkBase(v) {
   return String(v).replace(/\/+$/, '');
 }
 
+// The line for an unset messenger link, or '' when it is set.
+export function messengerUnsetLine() {
+  return isPlaceholder(SETTINGS.messengerLink)
+    ? unsetLine('כתובת המסנג\'ר', 'messengerLink', SETTINGS.messengerLink)
+    : '';
+}
+
 export function messengerHost() {
   try {
     return new URL(SETTINGS.messengerLink).host;
@@ -93,6 +100,12 @@ export function sendToContact(text, att) {
   bubble(m);
   scrollToEnd();
   const c = contactOf(k);
+  if (!text || !c || !c.phone) return;
+  const unset = messengerUnsetLine();
+  if (unset) {
+    errMsg(unset);
+    return;
+  }
   // The outside page gets no handle on this window.
-  if (text && c && c.phone) window.open(messengerAddress(c.phone, text), '_blank', 'noopener');
+  window.open(messengerAddress(c.phone, text), '_blank', 'noopener');
 }

@@ -15,6 +15,7 @@ import { publish, publishLive } from '../publish.js';
 
 export {
   CONTACT_PREFIX, addContact, contactAv, contactOf, contacts, isContact, linkBase, messengerHost,
+  messengerUnsetLine,
 } from './contacts.js';
 export { wireChat } from './controls.js';
 export { slimHist } from './exchange.js';

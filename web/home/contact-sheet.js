@@ -1,7 +1,7 @@
 // The add-contact sheet behind the home screen's new-contact button, and the messenger host it
 // names.
 
-import { addContact, messengerHost } from '../chat/index.js';
+import { addContact, messengerHost, messengerUnsetLine } from '../chat/index.js';
 import { $ } from '../shell/index.js';
 import { renderList } from './tabs.js';
 
@@ -26,6 +26,7 @@ function saveContact() {
 
 export function wireContacts() {
   $('contactHost').textContent = messengerHost();
+  $('contactUnset').textContent = messengerUnsetLine();
   $('fabBtn').addEventListener('click', openContactSheet);
   $('contactSheet').addEventListener('click', (e) => {
     if (e.target === e.currentTarget) closeContactSheet();

@@ -4,14 +4,28 @@
 import { linkBase } from '../chat/index.js';
 import { $, show } from '../shell/index.js';
 import { homeRow } from './rows.js';
-import { SETTINGS } from '../settings.js';
+import { SETTINGS, isPlaceholder, unsetLine } from '../settings.js';
 import { renderNews } from '../news/index.js';
 
 function forumAddress() {
   return linkBase(SETTINGS.forumSite) + '/recent';
 }
 
+// An unset forum gets its line in place of the frame, never a page that cannot load.
+function forumUnsetNotice() {
+  const p = document.createElement('p');
+  p.className = 'unsetNotice';
+  p.dir = 'rtl';
+  p.textContent = unsetLine('כתובת הפורום', 'forumSite', SETTINGS.forumSite);
+  return p;
+}
+
 function openForum() {
+  if (isPlaceholder(SETTINGS.forumSite)) {
+    $('updFrame').replaceChildren(forumUnsetNotice());
+    show('updView');
+    return;
+  }
   const f = document.createElement('iframe');
   f.title = 'Meridot';
   f.className = 'forumFrame';

@@ -1,0 +1,56 @@
+// The page's settings: public services have their real addresses, and the placeholders that
+// remain say so where the user meets them instead of failing silently.
+const { test, expect, seed } = require('./harness');
+
+const PUBLIC_SERVICES = {
+  geminiApi: 'https://generativelanguage.googleapis.com',
+  anthropicApi: 'https://api.anthropic.com',
+  openaiApi: 'https://api.openai.com',
+  xaiApi: 'https://api.x.ai',
+  geminiKeyPage: 'https://aistudio.google.com/app/apikey',
+  anthropicKeyPage: 'https://console.anthropic.com/settings/keys',
+  openaiKeyPage: 'https://platform.openai.com/api-keys',
+  xaiKeyPage: 'https://console.x.ai',
+  googleAccounts: 'https://accounts.google.com',
+  googleUserInfo: 'https://openidconnect.googleapis.com',
+  gmailApi: 'https://gmail.googleapis.com',
+};
+// Services whose owner the build does not know.
+const PLACEHOLDERS = ['creditLink', 'messengerLink', 'forumSite'];
+
+test('no public service has a placeholder default', async ({ page }) => {
+  await seed(page, {});
+  const settings = await page.evaluate(() => ({ ...SETTINGS }));
+  for (const [name, address] of Object.entries(PUBLIC_SERVICES)) {
+    expect(settings[name], name).toBe(address);
+    expect(new URL(settings[name]).hostname.endsWith('.example'), name).toBe(false);
+  }
+  const placeholders = Object.keys(settings).filter((n) => /^https?:\/\/[^/]*\.example(?=[/:]|$)/.test(settings[n]));
+  expect(placeholders.sort()).toEqual([...PLACEHOLDERS].sort());
+});
+
+test('an unset forum shows its line instead of a frame', async ({ page }) => {
+  await seed(page, {});
+  await page.click('#navUpd');
+  await page.locator('#list .row').last().click();
+  await expect(page.locator('#updView')).toHaveClass(/\bon\b/);
+  await expect(page.locator('#updFrame iframe')).toHaveCount(0);
+  await expect(page.locator('#updFrame .unsetNotice')).toHaveText(
+    'כתובת הפורום לא הוגדרה: https://meridot.example היא כתובת ממלאת מקום. יש להגדיר את forumSite בקובץ web/settings.js ולבנות מחדש.');
+});
+
+test('an unset messenger link is named in the sheet, and a message to a contact opens nothing', async ({ page, context }) => {
+  await seed(page, { contacts: JSON.stringify([{ id: '7', name: 'דנה', phone: '0501234567' }]) });
+  const line = 'כתובת המסנג\'ר לא הוגדרה: https://chat.vezizov.example היא כתובת ממלאת מקום. ' +
+    'יש להגדיר את messengerLink בקובץ web/settings.js ולבנות מחדש.';
+  await page.click('#fabBtn');
+  await expect(page.locator('#contactUnset')).toHaveText(line);
+  await expect(page.locator('#contactUnset')).toBeVisible();
+  await page.locator('#contactSheet').click({ position: { x: 5, y: 5 } });
+
+  await page.evaluate(() => { openChat('contact:7'); sendToContact('שלום', null); });
+  await expect(page.locator('#msgs .m.u')).toHaveCount(1);
+  await expect(page.locator('#msgs .m.err')).toHaveText(line);
+  await page.waitForTimeout(300);
+  expect(context.pages()).toHaveLength(1);
+});
