@@ -59,5 +59,4 @@ export function startPage() {
 }
 
 publish({ SETTINGS, startPage });
-publish({ SETTINGS, startPage });
 startPage();
