@@ -12,7 +12,7 @@ export WINEPREFIX="$PWD/build-win/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="
 bash tests/windows/prepare_prefix.sh "$WINEPREFIX" build-win/recorder.exe
 status=0
 VEZIZOV_BIN="$PWD/build-win/vezizov-ai.exe" bash scripts/in-netns.sh \
-  build/tests/host/host_integration_tests || status=1
+  build/host_integration_tests || status=1
 bash scripts/in-netns.sh bash tests/windows/run_fetcher_test.sh build-win/winhttp_fetcher_test.exe ||
   status=1
 # The prefix's own server ends now rather than lingering after the tests.

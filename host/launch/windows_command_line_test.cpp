@@ -34,7 +34,8 @@ std::vector<std::string> splitArguments(const std::string& line) {
         ++i;
       } else {
         word.append(backslashes, '\\');
-        if (i < line.size() && (quoted || (line[i] != ' ' && line[i] != '\t'))) word.push_back(line[i++]);
+        if (i < line.size() && (quoted || (line[i] != ' ' && line[i] != '\t')))
+          word.push_back(line[i++]);
       }
     }
     words.push_back(word);

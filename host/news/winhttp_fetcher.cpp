@@ -63,8 +63,8 @@ std::string encodeStrayBytes(std::string_view text) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : text) {
-    if (c <= 0x20 || c >= 0x7f || std::string_view("\"<>\\^`{|}").find(static_cast<char>(c)) !=
-                                      std::string_view::npos) {
+    if (c <= 0x20 || c >= 0x7f ||
+        std::string_view("\"<>\\^`{|}").find(static_cast<char>(c)) != std::string_view::npos) {
       out.push_back('%');
       out.push_back(kHex[c >> 4]);
       out.push_back(kHex[c & 15]);
@@ -180,6 +180,7 @@ bool readBody(HINTERNET request, Clock::time_point deadline, std::string* body) 
 
 struct WinHttpFetcher::Session {
   HINTERNET handle = nullptr;
+  bool decodesGzip = false;
   ~Session() {
     if (handle != nullptr) ::WinHttpCloseHandle(handle);
   }
@@ -201,12 +202,16 @@ WinHttpFetcher::WinHttpFetcher(std::chrono::milliseconds timeout)
   if (session_->handle == nullptr) return;
   DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
   ::WinHttpSetOption(session_->handle, WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never);
-  // WinHTTP then asks for gzip and decodes it, so the body limit counts decoded bytes.
+  // WinHTTP then asks for gzip and decodes it, so the body limit counts decoded bytes. Where
+  // it cannot decode (before Windows 8.1, or Wine), gzip is not asked for at all.
   DWORD gzip = WINHTTP_DECOMPRESSION_FLAG_GZIP;
-  ::WinHttpSetOption(session_->handle, WINHTTP_OPTION_DECOMPRESSION, &gzip, sizeof gzip);
+  session_->decodesGzip =
+      ::WinHttpSetOption(session_->handle, WINHTTP_OPTION_DECOMPRESSION, &gzip, sizeof gzip) != 0;
 }
 
 WinHttpFetcher::~WinHttpFetcher() = default;
+
+bool WinHttpFetcher::decodesGzip() const { return session_->decodesGzip; }
 
 bool WinHttpFetcher::fetch(const std::string& address, FetchResult* result) {
   if (session_->handle == nullptr) return false;
@@ -219,17 +224,24 @@ bool WinHttpFetcher::fetch(const std::string& address, FetchResult* result) {
     result->body.clear();
     const std::optional<Target> target = targetOf(current);
     if (!target) return false;
-    const Handle connection(::WinHttpConnect(session_->handle, target->host.c_str(), target->port, 0));
+    const Handle connection(
+        ::WinHttpConnect(session_->handle, target->host.c_str(), target->port, 0));
     if (connection.get() == nullptr) return false;
-    const std::optional<std::wstring> wideReferer = wide(referer);
     // The path is sent as parsed, already percent-encoded.
     const DWORD flags = (target->secure ? WINHTTP_FLAG_SECURE : 0) | WINHTTP_FLAG_ESCAPE_DISABLE |
                         WINHTTP_FLAG_ESCAPE_DISABLE_QUERY;
-    const Handle exchange(::WinHttpOpenRequest(
-        connection.get(), L"GET", target->pathAndQuery.c_str(), nullptr,
-        referer.empty() || !wideReferer ? WINHTTP_NO_REFERER : wideReferer->c_str(),
-        WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
+    const Handle exchange(
+        ::WinHttpOpenRequest(connection.get(), L"GET", target->pathAndQuery.c_str(), nullptr,
+                             WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
     if (exchange.get() == nullptr) return false;
+    // Added as a header rather than through WinHttpOpenRequest, which not every WinHTTP sends.
+    if (!referer.empty()) {
+      const std::optional<std::wstring> header = wide("Referer: " + referer);
+      if (header && !::WinHttpAddRequestHeaders(
+                        exchange.get(), header->c_str(), static_cast<DWORD>(header->size()),
+                        WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE))
+        return false;
+    }
     DWORD disabled = WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_REDIRECTS;
     ::WinHttpSetOption(exchange.get(), WINHTTP_OPTION_DISABLE_FEATURE, &disabled, sizeof disabled);
     ::WinHttpSetTimeouts(exchange.get(), left, left, left, left);
@@ -243,9 +255,9 @@ bool WinHttpFetcher::fetch(const std::string& address, FetchResult* result) {
       return false;
     DWORD status = 0;
     DWORD size = sizeof status;
-    if (!::WinHttpQueryHeaders(exchange.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                               WINHTTP_HEADER_NAME_BY_INDEX, &status, &size,
-                               WINHTTP_NO_HEADER_INDEX))
+    if (!::WinHttpQueryHeaders(
+            exchange.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+            WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX))
       return false;
     // Only a 200 body is ever used; redirect and error bodies are not read.
     const std::optional<std::wstring> location =

@@ -1,8 +1,8 @@
 // Fetcher over WinHTTP, the Windows HTTP stack: GET with the endpoint's User-Agent, gzip accepted
-// and decoded by WinHTTP before the body limit, redirects followed by hand (at most kMaxRequests
-// requests, each with the User-Agent and a Referer of the previous address unless that goes from
-// https to http), the proxy of the system's settings, certificates checked against the Windows
-// trust store, no cookies, one time-out over the whole exchange.
+// and decoded by WinHTTP before the body limit (where WinHTTP can decode it), redirects followed by
+// hand (at most kMaxRequests requests, each with the User-Agent and a Referer of the previous
+// address unless that goes from https to http), the proxy of the system's settings, certificates
+// checked against the Windows trust store, no cookies, one time-out over the whole exchange.
 #pragma once
 
 #include <chrono>
@@ -25,6 +25,10 @@ class WinHttpFetcher final : public Fetcher {
   WinHttpFetcher& operator=(const WinHttpFetcher&) = delete;
 
   bool fetch(const std::string& address, FetchResult* result) override;
+
+  // Whether this system's WinHTTP decodes gzip (Windows 8.1 and later); gzip is asked for only
+  // then.
+  bool decodesGzip() const;
 
  private:
   struct Session;
