@@ -84,13 +84,29 @@ foreach(bot gemini claude gpt grok)
   list(APPEND asset_files ${WEB}/avatars/${bot}.png)
 endforeach()
 
-add_executable(embed_assets tools/embed_assets.cpp)
-target_link_libraries(embed_assets PRIVATE vezizov_options)
+# The generator runs on the build machine; a cross build compiles it with the machine's own
+# compiler.
+if(CMAKE_CROSSCOMPILING)
+  find_program(VEZIZOV_BUILD_MACHINE_CXX NAMES c++ g++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+  set(embed_assets ${CMAKE_BINARY_DIR}/build-machine/embed_assets)
+  add_custom_command(
+    OUTPUT ${embed_assets}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/build-machine
+    COMMAND ${VEZIZOV_BUILD_MACHINE_CXX} -std=c++20 -O2 -Wall -Wextra -o ${embed_assets}
+            ${CMAKE_SOURCE_DIR}/tools/embed_assets.cpp
+    DEPENDS ${CMAKE_SOURCE_DIR}/tools/embed_assets.cpp
+    COMMENT "Building embed_assets for the build machine"
+    VERBATIM)
+else()
+  add_executable(embed_assets tools/embed_assets.cpp)
+  target_link_libraries(embed_assets PRIVATE vezizov_options)
+  set(embed_assets embed_assets)
+endif()
 
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/generated/assets.cpp
-  COMMAND embed_assets ${CMAKE_BINARY_DIR}/generated/assets.cpp ${asset_files}
-  DEPENDS embed_assets ${asset_files}
+  COMMAND ${embed_assets} ${CMAKE_BINARY_DIR}/generated/assets.cpp ${asset_files}
+  DEPENDS ${embed_assets} ${asset_files}
   COMMENT "Embedding the asset tree"
   VERBATIM)
 

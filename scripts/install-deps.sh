@@ -8,7 +8,7 @@ run_pkgs=(build-essential cmake pkg-config libboost1.81-dev libcurl4-openssl-dev
 test_pkgs=(chromium clang-format-14 libexpat1-dev libre2-dev libgtest-dev libgmock-dev
            libbenchmark-dev clang-14 libclang-rt-14-dev curl nginx wrk hyperfine
            python3-feedparser apksigner aapt dexdump libsmali-java default-jre-headless unzip
-           iproute2 util-linux procps desktop-file-utils)
+           iproute2 util-linux procps desktop-file-utils g++-mingw-w64-x86-64-posix wine wine64)
 
 pkgs=("${run_pkgs[@]}")
 if [[ "${1:-}" == "--test" ]]; then

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds everything in build/ (with a throwaway signing identity)
-# and runs every test: the host's tests through ctest, a repeatable fuzzing run of the news
+# and runs every test: the host's tests through ctest, the same checks against the Windows
+# executable under Wine (build-win/), a repeatable fuzzing run of the news
 # decoding, then the page's tests in headless Chromium. Where the system's Node is older than the
 # test tools need, a pinned Node is installed into tools/node first (scripts/use-node.sh).
 # The tests run in a private network namespace (scripts/in-netns.sh): they use the app's fixed
@@ -19,6 +20,8 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEZIZOV_APK_IDENTITY="$i
 cmake --build build -j"$(nproc)"
 
 bash scripts/in-netns.sh ctest --test-dir build --output-on-failure -j"$(nproc)"
+# The Windows executable, cross-built and run under Wine.
+bash scripts/test-windows.sh
 # The signing identity script and the committed DEX stub, checked by the real Android tools.
 node --test tests/apk/*.test.js
 # The news decoder, clean, discovery and the endpoint loop under libFuzzer: the corpus and a

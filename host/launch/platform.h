@@ -21,8 +21,9 @@ class Platform {
   virtual bool exists(const std::string& path) const = 0;
 
   // Starts `program` with `args` (not counting the program itself) and returns at once; the child
-  // is neither waited for nor watched and inherits the environment and working directory. A
-  // program named without a folder is looked up on the search path. False when it did not start.
+  // is neither waited for nor watched and inherits the environment and working directory. On
+  // POSIX a program named without a folder is looked up on the search path; on Windows `program`
+  // is a full path and nothing is searched. False when it did not start.
   virtual bool start(const std::string& program, std::span<const std::string> args) = 0;
 
   // Asks the desktop to open `address` with whatever handles web addresses. Its outcome is not

@@ -2,6 +2,7 @@
 
 #include "http_client.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -22,11 +23,19 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr auto kPollStep = 20ms;
-constexpr int kPollSteps = 500;  // 10 s in all
+
+int pollSteps() { return static_cast<int>(startAllowance() / kPollStep); }
 
 std::string hostBinary() {
   if (const char* bin = std::getenv("VEZIZOV_BIN"); bin != nullptr && *bin != '\0') return bin;
   return VEZIZOV_HOST_BINARY;
+}
+
+// The Windows form of a path on this machine: Wine shows the root folder as drive Z.
+std::string winePath(const fs::path& path) {
+  std::string out = "Z:" + path.string();
+  std::replace(out.begin(), out.end(), '/', '\\');
+  return out;
 }
 
 // The test's environment with `changes` applied.
@@ -42,6 +51,16 @@ std::vector<std::string> childEnvironment(const std::vector<std::string>& change
 }
 
 }  // namespace
+
+bool underWine() { return hostBinary().ends_with(".exe"); }
+
+std::string windowLine(std::string_view address) {
+  if (!underWine()) return std::string(address);
+  return R"(C:\Program Files (x86)\Microsoft\Edge\Application\msedge.exe --app=)" +
+         std::string(address) + " --window-size=1280,810";
+}
+
+std::chrono::milliseconds startAllowance() { return underWine() ? 60s : 10s; }
 
 Scratch::Scratch() {
   std::string pattern = (fs::temp_directory_path() / "vezizov-host-XXXXXX").string();
@@ -66,7 +85,7 @@ std::vector<std::string> Scratch::recorded() const {
 
 std::vector<std::string> Scratch::awaitRecorded(std::size_t count) const {
   std::vector<std::string> lines = recorded();
-  for (int i = 0; i < kPollSteps && lines.size() < count; ++i) {
+  for (int i = 0; i < pollSteps() && lines.size() < count; ++i) {
     std::this_thread::sleep_for(kPollStep);
     lines = recorded();
   }
@@ -76,20 +95,25 @@ std::vector<std::string> Scratch::awaitRecorded(std::size_t count) const {
 HostProcess::HostProcess(const Scratch& scratch, const std::vector<std::string>& environment) {
   std::vector<std::string> changes = environment;
   changes.insert(changes.begin(), "BROWSER=" + scratch.recorder().string());
+  changes.insert(changes.begin(), "VEZIZOV_RECORD=" + winePath(scratch.dir() / "browser.log"));
   std::vector<std::string> env = childEnvironment(changes);
   std::vector<char*> envp;
   for (std::string& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  std::string program = hostBinary();
-  char* argv[] = {program.data(), nullptr};
+  // Wine runs the program in its own process, so the process id is the host's.
+  std::vector<std::string> command = {hostBinary()};
+  if (underWine()) command.insert(command.begin(), "wine");
+  std::vector<char*> argv;
+  for (std::string& word : command) argv.push_back(word.data());
+  argv.push_back(nullptr);
   pid_t pid = 0;
-  if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) == 0) pid_ = pid;
+  if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) == 0) pid_ = pid;
 }
 
 HostProcess::~HostProcess() {
   if (running()) {
     ::kill(pid_, SIGKILL);
-    awaitExit(std::chrono::milliseconds(kPollStep * kPollSteps));
+    awaitExit(startAllowance());
   }
 }
 
@@ -105,7 +129,7 @@ bool HostProcess::running() {
 }
 
 bool HostProcess::awaitListening() {
-  for (int i = 0; i < kPollSteps && running(); ++i) {
+  for (int i = 0; i < pollSteps() && running(); ++i) {
     if (Connection(kHostPort).connected()) return true;
     std::this_thread::sleep_for(kPollStep);
   }

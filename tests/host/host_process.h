@@ -1,6 +1,9 @@
 // The real host binary, started for a test as a user would start it: no arguments, the test's
 // environment plus BROWSER set to a recorder script that notes every address it is asked to open.
-// The binary is $VEZIZOV_BIN, else the one this test was built with.
+// The binary is $VEZIZOV_BIN, else the one this test was built with. A Windows executable
+// ($VEZIZOV_BIN ending in ".exe") runs under Wine in the prefix $WINEPREFIX, which
+// scripts/test-windows.sh prepares with a recorder program installed as the browser; that
+// recorder notes its own path and arguments in the file named by VEZIZOV_RECORD.
 #pragma once
 
 #include <sys/types.h>
@@ -9,9 +12,18 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vz::testing {
+
+// True when the host under test is the Windows executable, run under Wine.
+bool underWine();
+// What the recorder notes when the host opens a window on `address`: the address (the BROWSER
+// recorder), or under Wine the Edge recorder's path and the two arguments.
+std::string windowLine(std::string_view address);
+// How long the host may take to start listening or to exit: Wine starts programs slowly.
+std::chrono::milliseconds startAllowance();
 
 // A folder of its own for one test, removed afterwards, with the recorder script in it.
 class Scratch final {

@@ -21,12 +21,12 @@ TEST(SecondStart, OpensAWindowOntoTheFirstAndExits) {
   Scratch scratch;
   HostProcess first(scratch);
   ASSERT_TRUE(first.awaitListening());
-  EXPECT_EQ(scratch.awaitRecorded(1), std::vector<std::string>{std::string(kStartAddress)});
+  EXPECT_EQ(scratch.awaitRecorded(1), std::vector<std::string>{windowLine(kStartAddress)});
 
   HostProcess second(scratch);
-  EXPECT_EQ(second.awaitExit(10s), 0);
+  EXPECT_EQ(second.awaitExit(startAllowance()), 0);
   EXPECT_EQ(scratch.awaitRecorded(2),
-            (std::vector<std::string>{std::string(kStartAddress), std::string(kStartAddress)}));
+            (std::vector<std::string>{windowLine(kStartAddress), windowLine(kStartAddress)}));
 
   EXPECT_TRUE(first.running());
   const auto answer = fetch("/");
@@ -47,8 +47,8 @@ TEST(SecondStart, PortHeldByAnotherProgram) {
 
   Scratch scratch;
   HostProcess host(scratch);
-  EXPECT_EQ(host.awaitExit(10s), 0);
-  EXPECT_EQ(scratch.awaitRecorded(1), std::vector<std::string>{std::string(kStartAddress)});
+  EXPECT_EQ(host.awaitExit(startAllowance()), 0);
+  EXPECT_EQ(scratch.awaitRecorded(1), std::vector<std::string>{windowLine(kStartAddress)});
   ::close(other);
 }
 

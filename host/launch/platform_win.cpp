@@ -1,0 +1,116 @@
+// The launcher's platform on Windows: CreateProcessW for programs, ShellExecuteW of shell32.dll
+// (loaded on first use) as the shell. Strings cross the interface as UTF-8 and reach Windows as
+// UTF-16.
+#include "launch/browsers.h"
+#include "launch/platform.h"
+#include "launch/windows_command_line.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vz::launch {
+namespace {
+
+using ShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
+
+// UTF-16 of `text`; nullopt for text that is not valid UTF-8.
+std::optional<std::wstring> wide(std::string_view text) {
+  if (text.empty()) return std::wstring();
+  const int length = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                           static_cast<int>(text.size()), nullptr, 0);
+  if (length <= 0) return std::nullopt;
+  std::wstring out(static_cast<std::size_t>(length), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
+                        out.data(), length);
+  return out;
+}
+
+std::string narrow(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int length = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length,
+                        nullptr, nullptr);
+  return out;
+}
+
+// ShellExecuteW, looked up once; null when shell32.dll or the function cannot be had. The
+// library is taken only from the system folder, never from the program's or working folder.
+ShellExecuteFunction shellExecute() {
+  static ShellExecuteFunction function = [] {
+    HMODULE shell = ::LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (shell == nullptr) return ShellExecuteFunction{nullptr};
+    return reinterpret_cast<ShellExecuteFunction>(
+        reinterpret_cast<void*>(::GetProcAddress(shell, "ShellExecuteW")));
+  }();
+  return function;
+}
+
+class WindowsPlatform final : public Platform {
+ public:
+  std::optional<std::string> environment(std::string_view name) const override {
+    const std::optional<std::wstring> key = wide(name);
+    if (!key) return std::nullopt;
+    std::wstring value(256, L'\0');
+    while (true) {
+      ::SetLastError(ERROR_SUCCESS);
+      const DWORD length =
+          ::GetEnvironmentVariableW(key->c_str(), value.data(), static_cast<DWORD>(value.size()));
+      if (length == 0) {
+        if (::GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+        return std::string();
+      }
+      // Too small a buffer gives the length needed, terminator included.
+      if (length < value.size()) {
+        value.resize(length);
+        return narrow(value);
+      }
+      value.resize(length);
+    }
+  }
+
+  bool exists(const std::string& path) const override {
+    const std::optional<std::wstring> name = wide(path);
+    return name && ::GetFileAttributesW(name->c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+
+  bool start(const std::string& program, std::span<const std::string> args) override {
+    const std::optional<std::wstring> application = wide(program);
+    std::optional<std::wstring> commandLine = wide(windowsCommandLine(program, args));
+    if (!application || !commandLine) return false;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    // The program is named in full, so Windows never searches the working folder for it; no
+    // handle is inherited, and the child gets the host's environment and working folder.
+    const bool started =
+        ::CreateProcessW(application->c_str(), commandLine->data(), nullptr, nullptr, FALSE,
+                         CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr, &startup, &process) != 0;
+    if (!started) return false;
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return true;
+  }
+
+  void shellOpen(const std::string& address) override {
+    const ShellExecuteFunction open = shellExecute();
+    const std::optional<std::wstring> file = wide(address);
+    if (open == nullptr || !file) return;
+    open(nullptr, L"open", file->c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  }
+};
+
+}  // namespace
+
+Platform& systemPlatform() {
+  static WindowsPlatform platform;
+  return platform;
+}
+
+const BrowserTable& systemBrowsers() { return kWindowsBrowsers; }
+
+}  // namespace vz::launch

@@ -1,0 +1,279 @@
+#include "news/winhttp_fetcher.h"
+
+#include "text/ascii.h"
+
+#include <boost/url/parse.hpp>
+#include <boost/url/url.hpp>
+
+#include <windows.h>
+#include <winhttp.h>
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+namespace vz::news {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A WinHTTP handle closed when it goes out of scope.
+class Handle final {
+ public:
+  explicit Handle(HINTERNET handle = nullptr) : handle_(handle) {}
+  ~Handle() {
+    if (handle_ != nullptr) ::WinHttpCloseHandle(handle_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  HINTERNET get() const { return handle_; }
+
+ private:
+  HINTERNET handle_;
+};
+
+std::optional<std::wstring> wide(std::string_view text) {
+  if (text.empty()) return std::wstring();
+  const int length = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                           static_cast<int>(text.size()), nullptr, 0);
+  if (length <= 0) return std::nullopt;
+  std::wstring out(static_cast<std::size_t>(length), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
+                        out.data(), length);
+  return out;
+}
+
+std::string narrow(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int length = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length,
+                        nullptr, nullptr);
+  return out;
+}
+
+bool isRedirect(DWORD status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Servers send spaces and raw UTF-8 in Location; they are percent-encoded before parsing, as
+// browsers do.
+std::string encodeStrayBytes(std::string_view text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (c <= 0x20 || c >= 0x7f ||
+        std::string_view("\"<>\\^`{|}").find(static_cast<char>(c)) != std::string_view::npos) {
+      out.push_back('%');
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 15]);
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+  }
+  return out;
+}
+
+// The absolute form of `location` against `current`; empty when either does not parse.
+std::string resolveLocation(const std::string& current, const std::string& location) {
+  const auto base = boost::urls::parse_uri(current);
+  const std::string encoded = encodeStrayBytes(location);
+  const auto reference = boost::urls::parse_uri_reference(encoded);
+  if (!base || !reference) return "";
+  boost::urls::url resolved;
+  if (!boost::urls::resolve(*base, *reference, resolved)) return "";
+  return std::string(resolved.buffer());
+}
+
+// The Referer for a request that follows `previous`: the previous address without credentials
+// or fragment; empty when going from https to http.
+std::string refererFor(const std::string& previous, const std::string& next) {
+  if (ascii::startsWithIgnoringCase(previous, "https:") &&
+      !ascii::startsWithIgnoringCase(next, "https:"))
+    return "";
+  const auto parsed = boost::urls::parse_uri(previous);
+  if (!parsed) return "";
+  boost::urls::url referer(*parsed);
+  referer.remove_userinfo();
+  referer.remove_fragment();
+  return std::string(referer.buffer());
+}
+
+// What WinHTTP needs of an address: host, port, the path and query as sent, and the scheme.
+struct Target {
+  std::wstring host;
+  INTERNET_PORT port = 0;
+  std::wstring pathAndQuery;
+  bool secure = false;
+};
+
+std::optional<Target> targetOf(const std::string& address) {
+  const auto parsed = boost::urls::parse_uri(address);
+  if (!parsed) return std::nullopt;
+  Target target;
+  if (parsed->scheme_id() == boost::urls::scheme::https) {
+    target.secure = true;
+  } else if (parsed->scheme_id() != boost::urls::scheme::http) {
+    return std::nullopt;
+  }
+  std::optional<std::wstring> host = wide(parsed->host_address());
+  if (!host || host->empty()) return std::nullopt;
+  target.host = std::move(*host);
+  if (parsed->has_port()) {
+    if (parsed->port_number() == 0) return std::nullopt;
+    target.port = parsed->port_number();
+  } else {
+    target.port = target.secure ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT;
+  }
+  // The request target as a browser sends it: the path ("/" when empty) and the query.
+  const std::string_view encodedPath = parsed->encoded_path();
+  std::string path = encodedPath.empty() ? std::string("/") : std::string(encodedPath);
+  if (parsed->has_query()) path.append("?").append(parsed->encoded_query());
+  std::optional<std::wstring> widePath = wide(path);
+  if (!widePath) return std::nullopt;
+  target.pathAndQuery = std::move(*widePath);
+  return target;
+}
+
+// Milliseconds left before `deadline`, at least 1 while any remain; 0 once it has passed.
+int millisecondsLeft(Clock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+std::optional<std::wstring> queryHeader(HINTERNET request, DWORD which) {
+  DWORD size = 0;
+  ::WinHttpQueryHeaders(request, which, WINHTTP_HEADER_NAME_BY_INDEX, WINHTTP_NO_OUTPUT_BUFFER,
+                        &size, WINHTTP_NO_HEADER_INDEX);
+  if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER || size == 0) return std::nullopt;
+  std::wstring value(size / sizeof(wchar_t), L'\0');
+  if (!::WinHttpQueryHeaders(request, which, WINHTTP_HEADER_NAME_BY_INDEX, value.data(), &size,
+                             WINHTTP_NO_HEADER_INDEX))
+    return std::nullopt;
+  value.resize(size / sizeof(wchar_t));
+  return value;
+}
+
+// Reads a 200 body into `body`, cut at kBodyLimit. Each read may wait only for what is left of
+// the exchange's time, so a server that trickles bytes cannot stretch it.
+bool readBody(HINTERNET request, Clock::time_point deadline, std::string* body) {
+  while (body->size() < kBodyLimit) {
+    const int left = millisecondsLeft(deadline);
+    if (left == 0) return false;
+    ::WinHttpSetTimeouts(request, left, left, left, left);
+    const DWORD room = static_cast<DWORD>(std::min<std::size_t>(kBodyLimit - body->size(), 65536));
+    const std::size_t had = body->size();
+    body->resize(had + room);
+    DWORD read = 0;
+    if (!::WinHttpReadData(request, body->data() + had, room, &read)) {
+      body->resize(had);
+      return false;
+    }
+    body->resize(had + read);
+    if (read == 0) return true;
+  }
+  return true;
+}
+
+}  // namespace
+
+struct WinHttpFetcher::Session {
+  HINTERNET handle = nullptr;
+  bool decodesGzip = false;
+  ~Session() {
+    if (handle != nullptr) ::WinHttpCloseHandle(handle);
+  }
+};
+
+WinHttpFetcher::WinHttpFetcher() : WinHttpFetcher(kExchangeTimeout) {}
+
+WinHttpFetcher::WinHttpFetcher(std::chrono::milliseconds timeout)
+    : timeout_(timeout), session_(std::make_unique<Session>()) {
+  const std::optional<std::wstring> userAgent = wide(kUserAgent);
+  // The system's proxy settings (automatic configuration included); systems before Windows 8.1
+  // know only the statically configured proxy.
+  session_->handle = ::WinHttpOpen(userAgent->c_str(), WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
+                                   WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
+  if (session_->handle == nullptr) {
+    session_->handle = ::WinHttpOpen(userAgent->c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
+                                     WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
+  }
+  if (session_->handle == nullptr) return;
+  DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
+  ::WinHttpSetOption(session_->handle, WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never);
+  // WinHTTP then asks for gzip and decodes it, so the body limit counts decoded bytes. Where
+  // it cannot decode (before Windows 8.1, or Wine), gzip is not asked for at all.
+  DWORD gzip = WINHTTP_DECOMPRESSION_FLAG_GZIP;
+  session_->decodesGzip =
+      ::WinHttpSetOption(session_->handle, WINHTTP_OPTION_DECOMPRESSION, &gzip, sizeof gzip) != 0;
+}
+
+WinHttpFetcher::~WinHttpFetcher() = default;
+
+bool WinHttpFetcher::decodesGzip() const { return session_->decodesGzip; }
+
+bool WinHttpFetcher::fetch(const std::string& address, FetchResult* result) {
+  if (session_->handle == nullptr) return false;
+  const Clock::time_point deadline = Clock::now() + timeout_;
+  std::string current = address;
+  std::string referer;
+  for (int request = 1; request <= kMaxRequests; ++request) {
+    const int left = millisecondsLeft(deadline);
+    if (left == 0) return false;
+    result->body.clear();
+    const std::optional<Target> target = targetOf(current);
+    if (!target) return false;
+    const Handle connection(
+        ::WinHttpConnect(session_->handle, target->host.c_str(), target->port, 0));
+    if (connection.get() == nullptr) return false;
+    // The path is sent as parsed, already percent-encoded.
+    const DWORD flags = (target->secure ? WINHTTP_FLAG_SECURE : 0) | WINHTTP_FLAG_ESCAPE_DISABLE |
+                        WINHTTP_FLAG_ESCAPE_DISABLE_QUERY;
+    const Handle exchange(
+        ::WinHttpOpenRequest(connection.get(), L"GET", target->pathAndQuery.c_str(), nullptr,
+                             WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
+    if (exchange.get() == nullptr) return false;
+    // Added as a header rather than through WinHttpOpenRequest, which not every WinHTTP sends.
+    if (!referer.empty()) {
+      const std::optional<std::wstring> header = wide("Referer: " + referer);
+      if (header && !::WinHttpAddRequestHeaders(
+                        exchange.get(), header->c_str(), static_cast<DWORD>(header->size()),
+                        WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE))
+        return false;
+    }
+    DWORD disabled = WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_REDIRECTS;
+    ::WinHttpSetOption(exchange.get(), WINHTTP_OPTION_DISABLE_FEATURE, &disabled, sizeof disabled);
+    ::WinHttpSetTimeouts(exchange.get(), left, left, left, left);
+    // Waiting for the response head has a time-out of its own (90 s unless set).
+    DWORD headWait = static_cast<DWORD>(left);
+    ::WinHttpSetOption(exchange.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &headWait,
+                       sizeof headWait);
+    if (!::WinHttpSendRequest(exchange.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0,
+                              WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
+        !::WinHttpReceiveResponse(exchange.get(), nullptr))
+      return false;
+    DWORD status = 0;
+    DWORD size = sizeof status;
+    if (!::WinHttpQueryHeaders(
+            exchange.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+            WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX))
+      return false;
+    // Only a 200 body is ever used; redirect and error bodies are not read.
+    const std::optional<std::wstring> location =
+        isRedirect(status) ? queryHeader(exchange.get(), WINHTTP_QUERY_LOCATION) : std::nullopt;
+    if (!location || location->empty()) {
+      if (status == 200 && !readBody(exchange.get(), deadline, &result->body)) return false;
+      result->status = static_cast<long>(status);
+      result->finalAddress = current;
+      return true;
+    }
+    const std::string next = resolveLocation(current, narrow(*location));
+    if (next.empty()) return false;
+    referer = refererFor(current, next);
+    current = next;
+  }
+  return false;  // the last request allowed was answered with yet another redirect
+}
+
+}  // namespace vz::news

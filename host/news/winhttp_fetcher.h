@@ -1,0 +1,40 @@
+// Fetcher over WinHTTP, the Windows HTTP stack: GET with the endpoint's User-Agent, gzip accepted
+// and decoded by WinHTTP before the body limit (where WinHTTP can decode it), redirects followed by
+// hand (at most kMaxRequests requests, each with the User-Agent and a Referer of the previous
+// address unless that goes from https to http), the proxy of the system's settings, certificates
+// checked against the Windows trust store, no cookies, one time-out over the whole exchange.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "news/fetcher.h"
+
+namespace vz::news {
+
+class WinHttpFetcher final : public Fetcher {
+ public:
+  // Production: kExchangeTimeout.
+  WinHttpFetcher();
+  // For tests only: another time-out. Certificates are always checked against the system
+  // store; tests add their CA to it.
+  explicit WinHttpFetcher(std::chrono::milliseconds timeout);
+  ~WinHttpFetcher() override;
+  WinHttpFetcher(const WinHttpFetcher&) = delete;
+  WinHttpFetcher& operator=(const WinHttpFetcher&) = delete;
+
+  bool fetch(const std::string& address, FetchResult* result) override;
+
+  // Whether this system's WinHTTP decodes gzip (Windows 8.1 and later); gzip is asked for only
+  // then.
+  bool decodesGzip() const;
+
+ private:
+  struct Session;
+  // constant after construction
+  const std::chrono::milliseconds timeout_;
+  std::unique_ptr<Session> session_;  // one connection pool for the fetcher's life
+};
+
+}  // namespace vz::news

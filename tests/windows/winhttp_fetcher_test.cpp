@@ -1,0 +1,164 @@
+// The WinHTTP fetcher, run under Wine against the scripted news site (tests/news/origin_server.py)
+// that tests/windows/run_fetcher_test.sh starts on loopback. The site's ports and request log come
+// from VEZIZOV_ORIGIN_HTTP_PORT, VEZIZOV_ORIGIN_HTTPS_PORT and VEZIZOV_ORIGIN_LOG. Wine's WinHTTP
+// trusts only the roots it takes from the build machine, and a test authority added to Wine's
+// own stores is not consulted, so HTTPS is checked only for refusing the site's unknown
+// authority; the exchanges themselves are checked over plain HTTP.
+#include "news/winhttp_fetcher.h"
+#include "news/endpoint.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vz::news {
+namespace {
+
+using std::chrono::milliseconds;
+
+std::string variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? "" : value;
+}
+
+std::string http(const std::string& target) {
+  return "http://localhost:" + variable("VEZIZOV_ORIGIN_HTTP_PORT") + target;
+}
+std::string https(const std::string& target) {
+  return "https://localhost:" + variable("VEZIZOV_ORIGIN_HTTPS_PORT") + target;
+}
+
+// One request as the site logged it.
+struct Seen {
+  std::string scheme, host, target, userAgent, referer, acceptEncoding, cookie;
+};
+
+std::vector<Seen> readLog() {
+  std::vector<Seen> seen;
+  std::ifstream log(variable("VEZIZOV_ORIGIN_LOG"));
+  for (std::string line; std::getline(log, line);) {
+    std::vector<std::string> f;
+    std::istringstream fields(line);
+    for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
+    f.resize(7);
+    seen.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6]});
+  }
+  return seen;
+}
+
+class WinHttpFetch : public ::testing::Test {
+ protected:
+  void SetUp() override { mark_ = readLog().size(); }
+  std::vector<Seen> seenSinceSetUp() const {
+    std::vector<Seen> seen = readLog();
+    seen.erase(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(mark_));
+    return seen;
+  }
+  static bool fetch(const std::string& address, FetchResult* result,
+                    milliseconds timeout = milliseconds(10000)) {
+    WinHttpFetcher fetcher(timeout);
+    return fetcher.fetch(address, result);
+  }
+
+  std::size_t mark_ = 0;
+};
+
+TEST(WinHttpTrust, AnUnknownAuthorityIsRefused) {
+  WinHttpFetcher fetcher;
+  FetchResult result;
+  EXPECT_FALSE(fetcher.fetch(https("/feed/x"), &result));
+}
+
+TEST_F(WinHttpFetch, NineRedirectsAreFollowedWithUserAgentAcceptEncodingAndReferer) {
+  FetchResult result;
+  ASSERT_TRUE(fetch(http("/hops/9"), &result));
+  EXPECT_EQ(result.status, 200);
+  EXPECT_EQ(result.finalAddress, http("/hops/0"));
+  const std::vector<Seen> seen = seenSinceSetUp();
+  ASSERT_EQ(seen.size(), 10u);
+  const std::string acceptEncoding = WinHttpFetcher().decodesGzip() ? "gzip" : "";
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].userAgent, kUserAgent) << i;
+    EXPECT_EQ(seen[i].acceptEncoding, acceptEncoding) << i;
+    EXPECT_EQ(seen[i].referer, i == 0 ? "" : http(seen[i - 1].target)) << i;
+  }
+  EXPECT_FALSE(fetch(http("/hops/10"), &result));
+  EXPECT_EQ(seenSinceSetUp().size(), 20u);
+}
+
+TEST_F(WinHttpFetch, NoCookiesAreKept) {
+  FetchResult result;
+  ASSERT_TRUE(fetch(http("/cookie"), &result));
+  ASSERT_TRUE(fetch(http("/cookie"), &result));
+  for (const Seen& s : seenSinceSetUp()) EXPECT_EQ(s.cookie, "") << s.target;
+}
+
+TEST_F(WinHttpFetch, StatusesOtherThan200AreAnsweredWithoutTheirBody) {
+  FetchResult result;
+  ASSERT_TRUE(fetch(http("/status/404"), &result));
+  EXPECT_EQ(result.status, 404);
+  EXPECT_EQ(result.body, "");
+  EXPECT_EQ(result.finalAddress, http("/status/404"));
+}
+
+TEST_F(WinHttpFetch, GzipIsDecodedAndBombsAreCutAtTheLimit) {
+  if (!WinHttpFetcher().decodesGzip()) GTEST_SKIP() << "this WinHTTP (Wine's) does not decode gzip";
+  FetchResult result;
+  ASSERT_TRUE(fetch(http("/gzip"), &result));
+  EXPECT_NE(result.body.find("<title>zipped</title>"), std::string::npos);
+  ASSERT_TRUE(fetch(http("/bomb"), &result, milliseconds(60000)));
+  EXPECT_EQ(result.status, 200);
+  EXPECT_EQ(result.body.size(), kBodyLimit);
+}
+
+TEST_F(WinHttpFetch, LongBodiesAreCutAtExactlyFourMebibytes) {
+  FetchResult result;
+  ASSERT_TRUE(fetch(http("/bigfeed"), &result));
+  EXPECT_EQ(result.body.size(), kBodyLimit);
+  EXPECT_TRUE(result.body.starts_with("<rss><channel>"));
+}
+
+TEST_F(WinHttpFetch, BadAddressesFailWithoutARequest) {
+  FetchResult result;
+  for (const char* address :
+       {"", "not an address", "ftp://localhost/feed", "https:///x", "http://localhost:0/x"}) {
+    EXPECT_FALSE(fetch(address, &result)) << address;
+  }
+  EXPECT_TRUE(seenSinceSetUp().empty());
+}
+
+TEST_F(WinHttpFetch, OneTimeOutCoversTheWholeExchange) {
+  FetchResult result;
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(fetch(http("/silent"), &result, milliseconds(700)));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
+  WinHttpFetcher production;
+  start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(production.fetch(http("/silent"), &result));
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, milliseconds(7900));
+  EXPECT_LT(waited, std::chrono::seconds(20));
+}
+
+TEST_F(WinHttpFetch, TheEndpointLoopOverWinHttp) {
+  const SourceTable table = {{"t", {http("/status/404"), http("/untitled"), http("/feed/found")}}};
+  WinHttpFetcher fetcher(milliseconds(10000));
+  const Answer answer = answerFeed("id=t", table, fetcher);
+  EXPECT_EQ(answer.status, 200u);
+  EXPECT_EQ(answer.body,
+            "[{\"text\":\"found\",\"body\":\"from found\",\"stamp\":\"\",\"video\":\"\"}]\n");
+  std::vector<std::string> targets;
+  for (const Seen& s : seenSinceSetUp()) targets.push_back(s.target);
+  EXPECT_EQ(targets, (std::vector<std::string>{"/status/404", "/untitled", "/feed/found"}));
+}
+
+}  // namespace
+}  // namespace vz::news
