@@ -249,6 +249,33 @@ test.describe('code boxes', () => {
     expect(await page.evaluate(() => navigator.clipboard.readText())).toBe('echo "שלום" && ls');
   });
 
+  // Each bidirectional control shows as a marker with its code point, the code around it keeps
+  // its order on screen, and both the copy button and the box's text give the exact code.
+  test('bidirectional controls show as markers and copy exactly', async ({ page, context }) => {
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    await openBotChat(page);
+    const controls = ['\u202A', '\u202B', '\u202C', '\u202D', '\u202E', '\u2066', '\u2067',
+      '\u2068', '\u2069', '\u200E', '\u200F', '\u061C'];
+    const code = controls.map((c, i) => `x${i}=1${c}abc`).join('\n');
+    await renderMessage(page, botMsg(`${FENCE}js\n${code}\n${FENCE}`));
+    const box = page.locator('#msgs .m').last().locator('.code');
+    const seen = await box.locator('pre').evaluate((pre) => ({
+      text: pre.textContent,
+      marks: [...pre.querySelectorAll('.bidi')].map((m) => getComputedStyle(m, '::before').content),
+      // On screen "abc" after each control still reads left to right: a before c.
+      ordered: [...pre.querySelectorAll('.bidi')].every((m) => {
+        const t = m.nextSibling;
+        const at = (i) => { const r = document.createRange(); r.setStart(t, i); r.setEnd(t, i + 1); return r.getBoundingClientRect().left; };
+        return at(0) < at(2);
+      }),
+    }));
+    expect(seen.text).toBe(code);
+    expect(seen.marks).toEqual(controls.map((c) => `"U+${c.codePointAt(0).toString(16).toUpperCase().padStart(4, '0')}"`));
+    expect(seen.ordered).toBe(true);
+    await box.locator('.ch button', { hasText: 'העתק' }).click();
+    expect(await page.evaluate(() => navigator.clipboard.readText())).toBe(code);
+  });
+
   test('a refused copy leaves the button unchanged', async ({ page }) => {
     await openBotChat(page);
     await renderMessage(page, botMsg(`${FENCE}\nx\n${FENCE}`));

@@ -48,6 +48,28 @@ function trimNewlines(s) {
   return s.slice(a, z);
 }
 
+// Bidirectional control characters. In a code box each one shows as a marker with its code
+// point, so code cannot read one way and run another; the character itself stays in the text
+// (inside the marker, whose isolation keeps its effect there), so copying gives the exact code.
+const BIDI_CONTROLS = /[\u202A-\u202E\u2066-\u2069\u200E\u200F\u061C]/g;
+
+function codePoint(ch) {
+  return 'U+' + ch.codePointAt(0).toString(16).toUpperCase().padStart(4, '0');
+}
+
+function fillCode(pre, code) {
+  let at = 0;
+  for (const m of code.matchAll(BIDI_CONTROLS)) {
+    if (m.index > at) pre.append(code.slice(at, m.index));
+    const mark = chatEl('span', 'bidi', m[0]);
+    mark.dataset.cp = codePoint(m[0]);
+    mark.title = mark.dataset.cp;
+    pre.appendChild(mark);
+    at = m.index + m[0].length;
+  }
+  if (at < code.length) pre.append(code.slice(at));
+}
+
 function codeBox(part, apk) {
   const html = isHtml(part.v, part.lang);
   const box = chatEl('div', 'code');
@@ -59,7 +81,8 @@ function codeBox(part, apk) {
     if (apk) head.appendChild(codeButton('הורד APK', 'apk'));
   }
   head.addEventListener('click', (e) => onCodeHeader(part.v, e));
-  const pre = chatEl('pre', '', part.v);
+  const pre = chatEl('pre', '');
+  fillCode(pre, part.v);
   pre.dir = 'ltr';
   box.dir = 'ltr';
   box.append(head, pre);
