@@ -1,6 +1,10 @@
 /* Key vault: API keys at rest. Each key is stored under k_<bot> sealed with AES-GCM under one
-   non-extractable WebCrypto key that lives in IndexedDB, so neither local storage nor an
-   IndexedDB dump holds a usable key. A sealed value reads
+   non-extractable WebCrypto key that lives in IndexedDB. This keeps keys out of local storage in
+   the clear: a copy or export of local storage holds no usable key, and page scripts cannot
+   export the AES key. It does not protect against whoever can read the browser profile's files:
+   the browser keeps the AES key's material in the profile's IndexedDB files, from which the keys
+   can be decrypted; nor against a script running in the page, which can use the key. A sealed
+   value reads
        "aesgcm1:" + base64(12-byte IV) + ":" + base64(ciphertext and tag)
    with "k_<bot>" as additional data, so a value only opens for its own bot. "" still means
    "no key", so presence stays a synchronous read (hasKey) and old readers keep working.
