@@ -4,7 +4,7 @@
 #include <string>
 
 #include "news/clean.h"
-#include "news/fuzz_check.h"
+#include "news/fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using vz::news::fuzz::check;

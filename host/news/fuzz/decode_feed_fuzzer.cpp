@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "news/decode_feed.h"
-#include "news/fuzz_check.h"
+#include "news/fuzz/fuzz_check.h"
 #include "news/items_json.h"
 #include "news/xml_reader.h"
 

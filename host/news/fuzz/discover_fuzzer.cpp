@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "news/discover.h"
-#include "news/fuzz_check.h"
+#include "news/fuzz/fuzz_check.h"
 #include "news/link_scan.h"
 
 namespace {

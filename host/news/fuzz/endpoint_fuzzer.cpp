@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "news/endpoint.h"
-#include "news/fuzz_check.h"
+#include "news/fuzz/fuzz_check.h"
 
 namespace {
 
