@@ -474,6 +474,8 @@ test.describe('routing and other controls', () => {
     await page.evaluate(() => {
       localStorage.setItem('contacts', JSON.stringify([{ id: '17', name: 'דנה', phone: '+972 50-111' }]));
       store.set('comm_skip', true);
+      // The messenger link's default is a placeholder, which refuses to open.
+      SETTINGS.messengerLink = 'https://chat.vezizov.test';
       window.open = (url) => { window.__opened = String(url); return null; };
     });
     await openChat(page, 'community');

@@ -14,9 +14,16 @@ const PUBLIC_SERVICES = {
   googleAccounts: 'https://accounts.google.com',
   googleUserInfo: 'https://openidconnect.googleapis.com',
   gmailApi: 'https://gmail.googleapis.com',
+  faviconService: 'https://www.google.com',
+  videoPlayer: 'https://www.youtube-nocookie.com',
 };
-// Services whose owner the build does not know.
-const PLACEHOLDERS = ['creditLink', 'messengerLink', 'forumSite'];
+// Services whose owner the build does not know: the credit link, the messenger, the forum, and
+// the news outlets with their logos.
+const OUTLETS = ['Kore', 'Gizra', 'Hm', 'Emess', 'Cat'];
+const PLACEHOLDERS = [
+  'creditLink', 'messengerLink', 'forumSite',
+  ...OUTLETS.flatMap((o) => [`news${o}Site`, `news${o}Logo`]),
+];
 
 test('no public service has a placeholder default', async ({ page }) => {
   await seed(page, {});
