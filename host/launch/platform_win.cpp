@@ -4,6 +4,7 @@
 #include "launch/browsers.h"
 #include "launch/platform.h"
 #include "launch/windows_command_line.h"
+#include "text/utf16_win.h"
 
 #include <windows.h>
 
@@ -16,27 +17,8 @@ namespace {
 
 using ShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
 
-// UTF-16 of `text`; nullopt for text that is not valid UTF-8.
-std::optional<std::wstring> wide(std::string_view text) {
-  if (text.empty()) return std::wstring();
-  const int length = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
-                                           static_cast<int>(text.size()), nullptr, 0);
-  if (length <= 0) return std::nullopt;
-  std::wstring out(static_cast<std::size_t>(length), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                        out.data(), length);
-  return out;
-}
-
-std::string narrow(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int length = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                           nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length,
-                        nullptr, nullptr);
-  return out;
-}
+using text::narrow;
+using text::wide;
 
 // ShellExecuteW, looked up once; null when shell32.dll or the function cannot be had. The
 // library is taken only from the system folder, never from the program's or working folder.
