@@ -3,8 +3,9 @@
 # fuzzers and benchmarks need. Idempotent: packages already present are skipped by apt.
 set -euo pipefail
 
+# `file` is what cpack's Debian generator reads the executable's dependencies with.
 run_pkgs=(build-essential cmake pkg-config libboost1.81-dev libcurl4-openssl-dev zlib1g-dev
-          openssl ca-certificates python3 esbuild)
+          openssl ca-certificates python3 esbuild file)
 test_pkgs=(chromium clang-format-14 libexpat1-dev libre2-dev libgtest-dev libgmock-dev
            libbenchmark-dev clang-14 libclang-rt-14-dev curl nginx wrk hyperfine
            python3-feedparser apksigner aapt dexdump libsmali-java default-jre-headless unzip
