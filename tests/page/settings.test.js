@@ -46,6 +46,16 @@ test('an unset forum shows its line instead of a frame', async ({ page }) => {
     'כתובת הפורום לא הוגדרה: https://meridot.example היא כתובת ממלאת מקום. יש להגדיר את forumSite בקובץ web/settings.js ולבנות מחדש.');
 });
 
+test('an unset credit link opens nothing and names its setting', async ({ page, context }) => {
+  await seed(page, {});
+  await page.click('#creditLink');
+  await expect(page.locator('.credit + .unsetNotice')).toHaveText(
+    'כתובת הקרדיט לא הוגדרה: https://vezizov-ai.example/ היא כתובת ממלאת מקום. יש להגדיר את creditLink בקובץ web/settings.js ולבנות מחדש.');
+  await page.click('#creditLink');
+  await expect(page.locator('.credit ~ .unsetNotice')).toHaveCount(1);
+  expect(context.pages()).toHaveLength(1);
+});
+
 test('an unset messenger link is named in the sheet, and a message to a contact opens nothing', async ({ page, context }) => {
   await seed(page, { contacts: JSON.stringify([{ id: '7', name: 'דנה', phone: '0501234567' }]) });
   const line = 'כתובת המסנג\'ר לא הוגדרה: https://chat.vezizov.example היא כתובת ממלאת מקום. ' +
