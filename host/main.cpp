@@ -19,10 +19,15 @@
 
 namespace {
 
-// The news endpoint's answer as the router hands it back: JSON, never cached.
+// The news endpoint's answer as the router hands it back: JSON, never cached. Fetching blocks for
+// up to 40 s, so the server makes it on a thread of its own.
 vz::http::Answer newsAnswer(std::string_view query) {
-  vz::news::Answer news = vz::news::feed(query);
-  return vz::http::jsonAnswer(news.status, std::move(news.body));
+  vz::http::Answer answer;
+  answer.later = [query = std::string(query)] {
+    vz::news::Answer news = vz::news::feed(query, vz::http::kListenPort);
+    return vz::http::jsonAnswer(news.status, std::move(news.body));
+  };
+  return answer;
 }
 
 }  // namespace

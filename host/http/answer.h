@@ -6,6 +6,7 @@
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/status.hpp>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -22,6 +23,10 @@ struct Answer {
   // The content as for GET: a view into the embedded tree, or bytes made for this answer. For
   // HEAD the server sends the same head and leaves the content out.
   std::variant<std::string_view, std::string> body;
+  // Set by an endpoint whose answer waits on other servers (a news call may take 40 s): the
+  // server then makes the answer by calling this on a thread of its own, away from the threads
+  // that serve every connection, and writes that answer instead of this one.
+  std::function<Answer()> later;
 };
 
 inline std::string_view bodyBytes(const Answer& answer) {

@@ -2,8 +2,11 @@
 
 #include "http/http_date.h"
 
+#include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
+#include <boost/beast/core/error.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/read.hpp>
@@ -12,21 +15,31 @@
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/http/write.hpp>
 
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace vz::http {
 namespace {
 
 namespace asio = boost::asio;
-using boost::beast::error_code;
+namespace beast = boost::beast;
+using beast::error_code;
 using tcp = asio::ip::tcp;
 
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+// Bytes asked for at once while a kept-alive connection waits for its next request.
+constexpr std::size_t kIdleReadChunk = 4096;
+
+using RequestParser = beast_http::request_parser<beast_http::string_body>;
+using Response = beast_http::response<beast_http::span_body<const char>>;
+using ResponseSerializer = beast_http::response_serializer<beast_http::span_body<const char>>;
 
 // The answer a client gets for a request that could not be read, or nullopt when the connection
-// simply ended (closed, reset, cut off mid-request) and there is nobody to answer.
+// simply ended (closed, reset, cut off mid-request, too slow) and there is nobody to answer.
 std::optional<Answer> refusalFor(const error_code& ec) {
   if (ec.category() != beast_http::make_error_code(beast_http::error::bad_target).category()) {
     return std::nullopt;
@@ -47,7 +60,7 @@ std::optional<Answer> refusalFor(const error_code& ec) {
 
 // A request whose transfer coding does not end in chunked has no knowable length (RFC 9112
 // section 6.3); reading it as bodiless would take its body for the next request.
-bool hasUnframedBody(const beast_http::request_parser<beast_http::string_body>& parser) {
+bool hasUnframedBody(const RequestParser& parser) {
   return parser.get().count(beast_http::field::transfer_encoding) != 0 && !parser.chunked();
 }
 
@@ -56,57 +69,151 @@ bool expectsContinue(const beast_http::request<beast_http::string_body>& req) {
          boost::beast::iequals(req[beast_http::field::expect], "100-continue");
 }
 
-// Writes `answer` with the fields every answer carries; for HEAD (`withBody` false) the head
-// alone, with the Content-Length the content would have. False when writing failed.
-bool writeAnswer(tcp::socket& socket, Answer answer, unsigned version, bool keepAlive,
-                 bool withBody) {
-  const std::string_view bytes = bodyBytes(answer);
-  beast_http::response<beast_http::span_body<const char>> res(std::move(answer.head));
-  res.version(version);
-  res.set(beast_http::field::date, httpDate());
-  res.content_length(bytes.size());
-  res.keep_alive(keepAlive);
-  if (withBody) res.body() = {bytes.data(), bytes.size()};
-  beast_http::response_serializer<beast_http::span_body<const char>> serializer(res);
-  error_code ec;
-  if (withBody) {
-    beast_http::write(socket, serializer, ec);
-  } else {
-    beast_http::write_header(socket, serializer, ec);
+// One connection. Every step runs on the socket's strand; each pending operation's handler holds
+// the object alive, so it ends when the last one returns.
+class Session final : public Closable, public std::enable_shared_from_this<Session> {
+ public:
+  Session(tcp::socket socket, const Handler& handler, ConnectionTable& table)
+      : stream_(std::move(socket)), handler_(handler), table_(table) {}
+  ~Session() { table_.leave(*this); }
+
+  void start() {
+    table_.markIdle(*this);
+    readHead();
   }
-  return !ec;
-}
+
+  bool closeSoon() override {
+    std::shared_ptr<Session> self = weak_from_this().lock();
+    if (!self) return false;
+    asio::post(stream_.get_executor(), [self] { self->close(); });
+    return true;
+  }
+
+ private:
+  // Waits for the first byte of the next request, unless one has come with the last.
+  void awaitRequest() {
+    table_.markIdle(*this);
+    if (buffer_.size() > 0) return readHead();
+    stream_.expires_after(kIdleTimeout);
+    stream_.async_read_some(buffer_.prepare(kIdleReadChunk),
+                            [self = shared_from_this()](error_code ec, std::size_t n) {
+                              if (ec) return self->close();
+                              self->buffer_.commit(n);
+                              self->readHead();
+                            });
+  }
+
+  void readHead() {
+    parser_.emplace();
+    parser_->header_limit(kHeaderLimit);
+    parser_->body_limit(kBodyLimit);
+    stream_.expires_after(kRequestTimeout);
+    beast_http::async_read_header(
+        stream_, buffer_, *parser_,
+        [self = shared_from_this()](error_code ec, std::size_t) { self->onHead(ec); });
+  }
+
+  void onHead(error_code ec) {
+    if (!ec && hasUnframedBody(*parser_)) ec = beast_http::error::bad_transfer_encoding;
+    if (ec) return refuse(ec);
+    table_.markBusy(*this);
+    stream_.expires_after(kRequestTimeout);
+    if (!parser_->is_done() && expectsContinue(parser_->get())) {
+      asio::async_write(stream_, asio::buffer(kContinue),
+                        [self = shared_from_this()](error_code ec, std::size_t) {
+                          if (ec) return self->close();
+                          self->readBody();
+                        });
+      return;
+    }
+    readBody();
+  }
+
+  void readBody() {
+    beast_http::async_read(stream_, buffer_, *parser_,
+                           [self = shared_from_this()](error_code ec, std::size_t) {
+                             if (ec) return self->refuse(ec);
+                             self->answer();
+                           });
+  }
+
+  void answer() {
+    stream_.expires_never();
+    Answer answer = handler_(parser_->get().base());
+    if (!answer.later) return write(std::move(answer));
+    // The slow part runs on a thread of its own; its answer comes back to this strand.
+    try {
+      std::thread([self = shared_from_this(), later = std::move(answer.later)] {
+        Answer made = later();
+        asio::post(self->stream_.get_executor(),
+                   [self, made = std::move(made)]() mutable { self->write(std::move(made)); });
+      }).detach();
+    } catch (const std::system_error&) {
+      write(textAnswer(beast_http::status::service_unavailable, "busy, try again\n"));
+    }
+  }
+
+  // Writes `answer` with the fields every answer carries; for HEAD the head alone, with the
+  // Content-Length the content would have.
+  void write(Answer answer) {
+    const Request& req = parser_->get().base();
+    const bool keepAlive = parser_->get().keep_alive();
+    const bool withBody = req.method() != beast_http::verb::head;
+    send(std::move(answer), req.version(), keepAlive, withBody);
+  }
+
+  void refuse(error_code ec) {
+    std::optional<Answer> refusal = refusalFor(ec);
+    if (!refusal) return close();
+    table_.markBusy(*this);
+    send(std::move(*refusal), 11, false, true);
+  }
+
+  void send(Answer answer, unsigned version, bool keepAlive, bool withBody) {
+    answer_ = std::move(answer);
+    const std::string_view bytes = bodyBytes(*answer_);
+    response_.emplace(std::move(answer_->head));
+    response_->version(version);
+    response_->set(beast_http::field::date, httpDate());
+    response_->content_length(bytes.size());
+    response_->keep_alive(keepAlive);
+    if (withBody) response_->body() = {bytes.data(), bytes.size()};
+    serializer_.emplace(*response_);
+    stream_.expires_after(kWriteTimeout);
+    auto done = [self = shared_from_this(), keepAlive](error_code ec, std::size_t) {
+      self->serializer_.reset();
+      self->response_.reset();
+      self->answer_.reset();
+      if (ec || !keepAlive) return self->close();
+      self->awaitRequest();
+    };
+    if (withBody) {
+      beast_http::async_write(stream_, *serializer_, std::move(done));
+    } else {
+      beast_http::async_write_header(stream_, *serializer_, std::move(done));
+    }
+  }
+
+  void close() {
+    error_code ec;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+    stream_.close();
+  }
+
+  beast::tcp_stream stream_;
+  const Handler& handler_;
+  ConnectionTable& table_;
+  beast::flat_buffer buffer_;
+  std::optional<RequestParser> parser_;  // the request being read or answered
+  std::optional<Answer> answer_;         // the answer being written, with the bytes it views
+  std::optional<Response> response_;
+  std::optional<ResponseSerializer> serializer_;
+};
 
 }  // namespace
 
-void serveConnection(tcp::socket socket, const Handler& handler) {
-  boost::beast::flat_buffer buffer;
-  error_code ec;
-  for (;;) {
-    beast_http::request_parser<beast_http::string_body> parser;
-    parser.header_limit(kHeaderLimit);
-    parser.body_limit(kBodyLimit);
-    beast_http::read_header(socket, buffer, parser, ec);
-    if (!ec && hasUnframedBody(parser)) ec = beast_http::error::bad_transfer_encoding;
-    if (!ec && !parser.is_done() && expectsContinue(parser.get())) {
-      asio::write(socket, asio::buffer(kContinue), ec);
-    }
-    if (!ec) beast_http::read(socket, buffer, parser, ec);
-    if (ec) {
-      if (std::optional<Answer> refusal = refusalFor(ec)) {
-        writeAnswer(socket, std::move(*refusal), 11, false, true);
-      }
-      break;
-    }
-    const bool keepAlive = parser.get().keep_alive();
-    const Request& req = parser.get().base();
-    const bool withBody = req.method() != beast_http::verb::head;
-    if (!writeAnswer(socket, handler(req), req.version(), keepAlive, withBody) || !keepAlive) {
-      break;
-    }
-  }
-  socket.shutdown(tcp::socket::shutdown_send, ec);
-  socket.close(ec);
+void serveConnection(tcp::socket socket, const Handler& handler, ConnectionTable& table) {
+  std::make_shared<Session>(std::move(socket), handler, table)->start();
 }
 
 }  // namespace vz::http

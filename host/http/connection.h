@@ -1,16 +1,21 @@
-// One client connection, read and answered request by request on the calling thread until the
-// client closes it, asks to close it, or sends something that is not a valid request.
+// One client connection, served asynchronously on the server's I/O threads: requests are read
+// and answered one after another until the client closes the connection, asks to close it, sends
+// something that is not a valid request, or keeps the server waiting past a time limit.
 #pragma once
 
 #include "http/answer.h"
+#include "http/connection_table.h"
 
 #include <boost/asio/ip/tcp.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
 namespace vz::http {
 
+// Called on an I/O thread, so it must answer at once; an answer that waits on other servers is
+// handed back as Answer::later. Must be safe to call from several threads at once.
 using Handler = std::function<Answer(const Request&)>;
 
 // Largest request head (request line and fields) read; a larger one gets 431 and the connection
@@ -18,10 +23,20 @@ using Handler = std::function<Answer(const Request&)>;
 inline constexpr std::uint32_t kHeaderLimit = 64 * 1024;
 // Largest request body read (and then ignored: no handler reads one); a larger one gets 413.
 inline constexpr std::uint64_t kBodyLimit = 64 * 1024;
+// Once a request is due (the connection is new, or its first byte has come), its head must
+// arrive within this time, and then its body within as long again.
+inline constexpr std::chrono::seconds kRequestTimeout{10};
+// A kept-alive connection that sends no new request for this long is closed.
+inline constexpr std::chrono::seconds kIdleTimeout{60};
+// A client that does not take an answer within this time loses its connection.
+inline constexpr std::chrono::seconds kWriteTimeout{60};
 
-// Serves `socket` until it ends. A request that cannot be parsed gets 400 (431, 413 for the
-// limits above) and the connection closes. Never throws; errors of reading and writing just end
-// the connection. REQUIRES: `handler` is safe to call from any thread.
-void serveConnection(boost::asio::ip::tcp::socket socket, const Handler& handler);
+// Starts serving `socket` and returns at once; the connection lives on in the handlers it has
+// started. It stays in `table` (already admitted) until it closes. A request that cannot be
+// parsed gets 400 (431, 413 for the limits above) and the connection closes; an answer whose
+// thread cannot be started gets 503. Never throws. REQUIRES: the socket's executor is a strand
+// of its own; `handler` and `table` outlive every connection.
+void serveConnection(boost::asio::ip::tcp::socket socket, const Handler& handler,
+                     ConnectionTable& table);
 
 }  // namespace vz::http

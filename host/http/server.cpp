@@ -1,11 +1,15 @@
 #include "http/server.h"
 
-#include <boost/asio/ip/address_v4.hpp>
+#include "http/file_limit.h"
 
+#include <boost/asio/ip/address_v4.hpp>
+#include <boost/asio/strand.hpp>
+
+#include <algorithm>
 #include <chrono>
-#include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #if !defined(_WIN32)
 #include <fcntl.h>
@@ -18,6 +22,9 @@ namespace asio = boost::asio;
 using boost::system::error_code;
 using tcp = asio::ip::tcp;
 
+// Two threads keep a page's parallel requests flowing; more only add contention on a desktop.
+constexpr unsigned kIoThreads = 2;
+
 // A descriptor that a started browser must not keep: the child would hold the port or a client's
 // connection open after the host ends. (Windows handles are not inherited unless asked for.)
 void keepFromChildren([[maybe_unused]] int descriptor) {
@@ -27,6 +34,10 @@ void keepFromChildren([[maybe_unused]] int descriptor) {
 #endif
 }
 
+bool outOfDescriptors(const error_code& ec) {
+  return ec == asio::error::no_descriptors || ec == std::errc::too_many_files_open_in_system;
+}
+
 // A refused accept (out of descriptors or memory, a connection aborted in the queue) passes;
 // waiting a moment keeps a lasting shortage from spinning the thread.
 constexpr auto kAcceptRetryPause = std::chrono::milliseconds(10);
@@ -34,6 +45,7 @@ constexpr auto kAcceptRetryPause = std::chrono::milliseconds(10);
 }  // namespace
 
 bool Server::open(std::string_view address, unsigned short port) {
+  connections_ = std::make_unique<ConnectionTable>(connectionCap(raiseOpenFileLimit()));
   error_code ec;
   const auto ip = asio::ip::make_address_v4(address, ec);
   if (ec) return false;
@@ -57,24 +69,35 @@ bool Server::open(std::string_view address, unsigned short port) {
 
 void Server::serve(Handler handler) {
   handler_ = std::move(handler);
-  while (acceptor_.is_open()) {
-    tcp::socket socket(io_);
-    error_code ec;
-    acceptor_.accept(socket, ec);
+  accept();
+  std::vector<std::thread> pool;
+  for (unsigned i = 1; i < kIoThreads; ++i) pool.emplace_back([this] { io_.run(); });
+  io_.run();
+  for (std::thread& thread : pool) thread.join();
+}
+
+void Server::accept() {
+  acceptor_.async_accept(asio::make_strand(io_), [this](error_code ec, tcp::socket socket) {
     if (ec) {
-      std::this_thread::sleep_for(kAcceptRetryPause);
-      continue;
+      // Out of descriptors: the longest idle connection makes room for the next accept.
+      if (outOfDescriptors(ec)) connections_->closeOldestIdle();
+      return retryAcceptSoon();
     }
     keepFromChildren(static_cast<int>(socket.native_handle()));
     // Answers are written whole, so waiting for acknowledgements only adds latency.
     socket.set_option(tcp::no_delay(true), ec);
-    try {
-      std::thread(serveConnection, std::move(socket), std::cref(handler_)).detach();
-    } catch (const std::system_error&) {
-      // No thread to spare: the connection is dropped (the socket closes with the thread object's
-      // arguments) and the listener goes on.
+    if (connections_->admit()) {
+      serveConnection(std::move(socket), handler_, *connections_);
+    } else {
+      socket.close(ec);
     }
-  }
+    accept();
+  });
+}
+
+void Server::retryAcceptSoon() {
+  acceptPause_.expires_after(kAcceptRetryPause);
+  acceptPause_.async_wait([this](error_code) { accept(); });
 }
 
 }  // namespace vz::http

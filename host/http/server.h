@@ -1,12 +1,17 @@
-// The loopback listener: opened once, then serving every connection on a thread of its own, so a
-// slow answer (a news call may take 40 s) never holds up another request.
+// The loopback listener: opened once, then serving every connection asynchronously on a small
+// fixed pool of I/O threads. A connection costs a socket and a few kilobytes, not a thread;
+// answers that wait on other servers (a news call may take 40 s) are made on threads of their
+// own (Answer::later), so they never hold up another request.
 #pragma once
 
 #include "http/connection.h"
+#include "http/connection_table.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 
+#include <memory>
 #include <string_view>
 
 namespace vz::http {
@@ -17,20 +22,26 @@ class Server final {
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
 
-  // Opens a TCP listener on the IPv4 `address` and `port`. False when it cannot (the port is held
-  // by another listener, binding is refused, the address is not IPv4). The listener is never
-  // inherited by started programs.
+  // Raises the open-file limit as far as it goes and opens a TCP listener on the IPv4 `address`
+  // and `port`. False when it cannot (the port is held by another listener, binding is refused,
+  // the address is not IPv4). The listener is never inherited by started programs.
   bool open(std::string_view address, unsigned short port);
 
-  // Accepts connections and serves each with `handler` on a thread of its own; does not return.
-  // A failed accept (no descriptors or threads to spare) drops that one connection and goes on.
+  // Accepts connections and serves them with `handler`; does not return. Past the connection cap
+  // (what the open-file limit allows) the longest idle connection is closed to make room; when
+  // none is idle, the new one is closed. A failed accept is retried after a short pause.
   // REQUIRES: open() returned true; this object lives as long as the process.
   void serve(Handler handler);
 
  private:
+  void accept();
+  void retryAcceptSoon();
+
   boost::asio::io_context io_;
   boost::asio::ip::tcp::acceptor acceptor_{io_};
-  Handler handler_;  // constant once serve() has started
+  boost::asio::steady_timer acceptPause_{io_};
+  std::unique_ptr<ConnectionTable> connections_;  // made by open()
+  Handler handler_;                               // constant once serve() has started
 };
 
 }  // namespace vz::http
