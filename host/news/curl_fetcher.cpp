@@ -3,6 +3,10 @@
 #include "news/curl_library.h"
 #include "text/ascii.h"
 
+#include <boost/asio/ip/tcp.hpp>
+
+#include <cstring>
+
 namespace vz::news {
 namespace {
 
@@ -102,6 +106,20 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
   return length;
 }
 
+// Opens the socket for a connection libcurl is about to make, unless the policy refuses the
+// address it resolved; libcurl then tries the name's next address or fails the request.
+curl_socket_t openAllowedSocket(void* policy, curlsocktype, curl_sockaddr* address) {
+  boost::asio::ip::tcp::endpoint endpoint;
+  if (address->addrlen > endpoint.capacity() ||
+      (address->family != AF_INET && address->family != AF_INET6)) {
+    return CURL_SOCKET_BAD;
+  }
+  std::memcpy(endpoint.data(), &address->addr, address->addrlen);
+  endpoint.resize(address->addrlen);
+  if (!static_cast<const ConnectPolicy*>(policy)->allows(endpoint)) return CURL_SOCKET_BAD;
+  return ::socket(address->family, address->socktype, address->protocol);
+}
+
 }  // namespace
 
 struct CurlFetcher::Handle {
@@ -112,14 +130,19 @@ struct CurlFetcher::Handle {
   }
 };
 
-CurlFetcher::CurlFetcher() : CurlFetcher(kExchangeTimeout, "") {}
+CurlFetcher::CurlFetcher(ConnectPolicy policy)
+    : CurlFetcher(std::move(policy), kExchangeTimeout, "") {}
 
-CurlFetcher::CurlFetcher(std::chrono::milliseconds timeout, std::string caFile)
-    : CurlFetcher(timeout, std::move(caFile), systemCurl()) {}
+CurlFetcher::CurlFetcher(ConnectPolicy policy, std::chrono::milliseconds timeout,
+                         std::string caFile)
+    : CurlFetcher(std::move(policy), timeout, std::move(caFile), systemCurl()) {}
 
-CurlFetcher::CurlFetcher(std::chrono::milliseconds timeout, std::string caFile,
-                         const CurlLibrary* library)
-    : timeout_(timeout), caFile_(std::move(caFile)), handle_(std::make_unique<Handle>()) {
+CurlFetcher::CurlFetcher(ConnectPolicy policy, std::chrono::milliseconds timeout,
+                         std::string caFile, const CurlLibrary* library)
+    : timeout_(timeout),
+      caFile_(std::move(caFile)),
+      policy_(std::move(policy)),
+      handle_(std::make_unique<Handle>()) {
   handle_->lib = library;
   if (library != nullptr) handle_->curl = library->easyInit();
 }
@@ -157,6 +180,8 @@ bool CurlFetcher::fetch(const std::string& address, FetchResult* result) {
     lib.easySetopt(curl, CURLOPT_WRITEDATA, &transfer);
     lib.easySetopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
     lib.easySetopt(curl, CURLOPT_HEADERDATA, &transfer);
+    lib.easySetopt(curl, CURLOPT_OPENSOCKETFUNCTION, openAllowedSocket);
+    lib.easySetopt(curl, CURLOPT_OPENSOCKETDATA, &policy_);
     if (!caFile_.empty()) {
       lib.easySetopt(curl, CURLOPT_CAINFO, caFile_.c_str());
       lib.easySetopt(curl, CURLOPT_CAPATH, nullptr);

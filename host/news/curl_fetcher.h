@@ -6,12 +6,15 @@
 // trust store, no cookies, one time-out over the whole exchange. libcurl is
 // loaded by the first fetcher made (curl_library.h); without it every fetch
 // fails, so the endpoint answers 502.
+// Every connection it opens is first checked against its ConnectPolicy; a refused one fails
+// the exchange.
 #pragma once
 
 #include <chrono>
 #include <memory>
 #include <string>
 
+#include "news/connect_policy.h"
 #include "news/fetcher.h"
 
 namespace vz::news {
@@ -21,14 +24,15 @@ struct CurlLibrary;
 class CurlFetcher final : public Fetcher {
  public:
   // Production: kExchangeTimeout and the system trust store.
-  CurlFetcher();
+  explicit CurlFetcher(ConnectPolicy policy);
   // For tests only: another time-out, and a CA bundle file trusted instead of
   // the system store (empty: the system store).
-  CurlFetcher(std::chrono::milliseconds timeout, std::string caFile);
+  CurlFetcher(ConnectPolicy policy, std::chrono::milliseconds timeout, std::string caFile);
   // For tests only: as above over `library` instead of the system's libcurl;
   // nullptr stands for a system without it. REQUIRES: `library` outlives
   // the fetcher.
-  CurlFetcher(std::chrono::milliseconds timeout, std::string caFile, const CurlLibrary* library);
+  CurlFetcher(ConnectPolicy policy, std::chrono::milliseconds timeout, std::string caFile,
+              const CurlLibrary* library);
   ~CurlFetcher() override;
   CurlFetcher(const CurlFetcher&) = delete;
   CurlFetcher& operator=(const CurlFetcher&) = delete;
@@ -40,6 +44,7 @@ class CurlFetcher final : public Fetcher {
   // constant after construction
   const std::chrono::milliseconds timeout_;
   const std::string caFile_;
+  const ConnectPolicy policy_;
   std::unique_ptr<Handle> handle_;  // one connection cache for the fetcher's life
 };
 

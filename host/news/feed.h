@@ -13,7 +13,10 @@ struct Answer {
 
 // Answers one /api/news call; `query` is the request target's query string
 // without '?' (empty when none). Fetches the source named by its `id` afresh
-// (nothing is cached), so it blocks for up to about 40 s. Thread-safe.
-Answer feed(std::string_view query);
+// (nothing is cached), so it blocks for up to about 40 s. The fetcher never
+// connects to `ownPort` on this machine (the host's own listener) nor, unless
+// the source's origin is itself one, to an inside address (connect_policy.h).
+// Thread-safe.
+Answer feed(std::string_view query, unsigned short ownPort);
 
 }  // namespace vz::news

@@ -1,5 +1,6 @@
 // The news endpoint end to end: answerFeed with the libcurl fetcher against a
 // scripted news site on loopback, over HTTP and over HTTPS with a test CA.
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -19,6 +20,9 @@ using std::chrono::milliseconds;
 using testing::Origin;
 using testing::SeenRequest;
 
+// Stands for the host's own listener port in these tests.
+constexpr unsigned short kOwnPort = 43871;
+
 class NewsEndToEnd : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { origin_ = new Origin(); }
@@ -32,7 +36,7 @@ class NewsEndToEnd : public ::testing::Test {
   static Answer ask(const std::vector<std::string>& addresses,
                     milliseconds timeout = milliseconds(10000)) {
     const SourceTable table = {{"t", addresses}};
-    CurlFetcher fetcher(timeout, origin_->caFile());
+    CurlFetcher fetcher(ConnectPolicy(addresses.front(), kOwnPort), timeout, origin_->caFile());
     return answerFeed("id=t", table, fetcher);
   }
 
@@ -121,7 +125,8 @@ TEST_F(NewsEndToEnd, GzipBodiesAreDecoded) {
 }
 
 TEST_F(NewsEndToEnd, GzipBombIsCutAtTheBodyLimit) {
-  CurlFetcher fetcher(milliseconds(60000), origin_->caFile());
+  CurlFetcher fetcher(ConnectPolicy(origin_->https("/"), kOwnPort), milliseconds(60000),
+                      origin_->caFile());
   FetchResult result;
   ASSERT_TRUE(fetcher.fetch(origin_->https("/bomb"), &result));
   EXPECT_EQ(result.status, 200);
@@ -180,7 +185,7 @@ TEST_F(NewsEndToEnd, SilentServersEndTheirAttemptsAtTheTimeOut) {
 }
 
 TEST_F(NewsEndToEnd, ProductionFetcherWaitsEightSecondsAndTrustsOnlyTheSystemStore) {
-  CurlFetcher production;
+  CurlFetcher production(ConnectPolicy(origin_->https("/"), kOwnPort));
   FetchResult result;
   EXPECT_FALSE(production.fetch(origin_->https("/feed/x"), &result));  // the test CA is not trusted
 
@@ -191,9 +196,66 @@ TEST_F(NewsEndToEnd, ProductionFetcherWaitsEightSecondsAndTrustsOnlyTheSystemSto
   EXPECT_LT(waited, std::chrono::seconds(20));
 }
 
+// The letters of `text` that may stand in a query value as they are; the rest %-escaped.
+std::string queryValue(const std::string& text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const unsigned char c : text) {
+    if (std::isalnum(c) || c == '/' || c == ':' || c == '.' || c == '-') {
+      out += static_cast<char>(c);
+    } else {
+      out += {'%', kHex[c >> 4], kHex[c & 15]};
+    }
+  }
+  return out;
+}
+
+// Redirects from a site that stands for a public one (its own endpoint is reachable, as a news
+// site on the internet is) into the machine, in each form an address can take: refused when the
+// connection is made, and counted as a failed attempt. With a source on the machine itself the
+// same redirects are followed, so the refusal is the policy's and not a dead address.
+TEST_F(NewsEndToEnd, RedirectsIntoTheMachineAreRefusedAtConnectTime) {
+  const std::string port = std::to_string(origin_->httpPort());
+  const std::vector<boost::asio::ip::tcp::endpoint> publicSite = {
+      {boost::asio::ip::make_address("127.0.0.1"),
+       static_cast<unsigned short>(origin_->httpsPort())},
+      {boost::asio::ip::make_address("::1"), static_cast<unsigned short>(origin_->httpsPort())}};
+  for (const std::string host :
+       {"127.0.0.1", "0x7f000001", "2130706433", "[::ffff:127.0.0.1]", "localhost", "127.1"}) {
+    const std::string inside = "http://" + host + ":" + port + "/feed/inside";
+    const std::string first = origin_->https("/to?u=" + queryValue(inside));
+    const SourceTable table = {{"t", {first, origin_->https("/feed/after")}}};
+
+    origin_->markLog();
+    CurlFetcher outside(ConnectPolicy("https://news.example", kOwnPort, publicSite),
+                        milliseconds(10000), origin_->caFile());
+    EXPECT_EQ(answerFeed("id=t", table, outside).body, titled("after")) << inside;
+    EXPECT_EQ(targets(), (std::vector<std::string>{"/to?u=" + queryValue(inside), "/feed/after"}))
+        << inside;
+
+    CurlFetcher onTheMachine(ConnectPolicy(origin_->https("/"), kOwnPort), milliseconds(10000),
+                             origin_->caFile());
+    EXPECT_EQ(answerFeed("id=t", table, onTheMachine).body, titled("inside")) << inside;
+  }
+}
+
+// A site that redirects to the host's own listener would make the host call itself; the host's
+// port is refused even for a source on the machine, so the site sees exactly one request.
+TEST_F(NewsEndToEnd, ARedirectToTheHostItselfIsRefused) {
+  const auto ownPort = static_cast<unsigned short>(origin_->httpPort());
+  const std::string self = "http://127.0.0.1:" + std::to_string(ownPort) + "/feed/self";
+  const std::string first = origin_->https("/to?u=" + queryValue(self));
+  CurlFetcher fetcher(ConnectPolicy(first, ownPort), milliseconds(10000), origin_->caFile());
+  EXPECT_EQ(answerFeed("id=t", {{"t", {first}}}, fetcher).status, 502u);
+  EXPECT_EQ(targets(), std::vector<std::string>{"/to?u=" + queryValue(self)});
+}
+
 TEST_F(NewsEndToEnd, ProxyComesFromTheEnvironment) {
   ::setenv("http_proxy", origin_->http("").c_str(), 1);
-  CurlFetcher fetcher(milliseconds(10000), origin_->caFile());
+  // The proxy is on loopback and the source is not: the proxy alone is let through.
+  CurlFetcher fetcher(
+      ConnectPolicy("http://news.invalid", kOwnPort, proxyEndpointsFromEnvironment()),
+      milliseconds(10000), origin_->caFile());
   FetchResult result;
   const bool ok = fetcher.fetch("http://news.invalid/feed/proxied", &result);
   ::unsetenv("http_proxy");

@@ -31,6 +31,7 @@ class Origin final {
   std::string http(const std::string& target) const;
   const std::string& caFile() const { return caFile_; }
   int httpPort() const { return httpPort_; }
+  int httpsPort() const { return httpsPort_; }
 
   // Requests seen since the last call of markLog.
   std::vector<SeenRequest> requestsSinceMark() const;

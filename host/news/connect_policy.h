@@ -1,0 +1,48 @@
+// Which addresses the news fetcher may connect to. It is asked at connect time, after name
+// resolution, for the source's own address, every redirect and every discovered feed alike, so a
+// news site cannot reach into the machine or its network, neither by a redirect nor by a name
+// that resolves to an inside address (DNS rebinding).
+//
+// Inside addresses: loopback, private (RFC 1918), link-local, unique-local, site-local,
+// multicast, broadcast and unspecified ones, and IPv4-mapped or IPv4-compatible IPv6 forms of
+// them. They are refused unless the source's configured origin is itself an inside address (an
+// inside IP literal or a localhost name), as with a news site run on the machine for testing.
+// The host's own listener is refused always, so the host never calls itself. A configured proxy
+// is always reachable: the user chose it, and it resolves the news sites' names itself.
+// Immutable after construction; safe to share between threads.
+#pragma once
+
+#include <boost/asio/ip/address.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
+#include <string_view>
+#include <vector>
+
+namespace vz::news {
+
+// True for the inside addresses above.
+bool isInsideAddress(const boost::asio::ip::address& address);
+
+class ConnectPolicy final {
+ public:
+  // For a source whose addresses start with `origin` ("scheme://host[:port]..."). The host's own
+  // listener is `ownPort` on a loopback or unspecified address. `reachable` endpoints (the
+  // configured proxies) are allowed whatever their address, the host's own listener excepted.
+  ConnectPolicy(std::string_view origin, unsigned short ownPort,
+                std::vector<boost::asio::ip::tcp::endpoint> reachable = {});
+
+  bool allows(const boost::asio::ip::tcp::endpoint& endpoint) const;
+  bool insideAllowed() const { return insideAllowed_; }
+
+ private:
+  bool insideAllowed_;
+  unsigned short ownPort_;
+  std::vector<boost::asio::ip::tcp::endpoint> reachable_;
+};
+
+// The endpoints of the proxies named by the standard environment variables (http_proxy,
+// https_proxy, all_proxy and their upper-case forms but HTTP_PROXY), their names resolved now;
+// a proxy without a port uses 1080, libcurl's default. Names that do not resolve are left out.
+std::vector<boost::asio::ip::tcp::endpoint> proxyEndpointsFromEnvironment();
+
+}  // namespace vz::news
