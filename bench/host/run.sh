@@ -2,14 +2,17 @@
 # Host benchmark: prints, from one run, the stripped Release binary's size, its resident memory
 # after start-up, the time from exec to the first 200 answer on GET /, and wrk's requests per
 # second and p99 latency on GET / against nginx (its default configuration, serving the same
-# index.html bytes on another loopback port), with the ratio.
+# index.html bytes on another loopback port), with the ratio; then the same with 2,000 idle
+# connections open on each server, and on the host while 200 news calls hang on a news site that
+# never answers, with the host's threads and resident memory in each state.
 #
 #   bash bench/host/run.sh [build-dir]     (default build dir: /tmp/vezizov-bench-host)
 #
 # Runs in a private network namespace (scripts/in-netns.sh), so the app's port is free and no
 # running instance is disturbed. Needs cmake, a compiler, python3, nginx and wrk
 # (scripts/install-deps.sh --test). Goals: binary <= 1.5 MB, idle RSS <= 4 MB, first answer
-# <= 10 ms, throughput >= nginx.
+# <= 10 ms, throughput >= nginx, p99 under load <= 2 x idle, <= 1 MB more per 1,000 idle
+# connections.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-/tmp/vezizov-bench-host}"
@@ -26,7 +29,11 @@ nginx_port=43872
 work="$(mktemp -d /tmp/vezizov-bench.XXXXXX)"
 chmod 755 "$work"  # nginx's workers read the page as an unprivileged user
 host_pid=""
+holder_pid=""
+silent_pid=""
 cleanup() {
+  [[ -n "$holder_pid" ]] && kill "$holder_pid" 2>/dev/null || true
+  [[ -n "$silent_pid" ]] && kill "$silent_pid" 2>/dev/null || true
   [[ -n "$host_pid" ]] && kill "$host_pid" 2>/dev/null || true
   [[ -f "$work/nginx/nginx.pid" ]] && kill "$(cat "$work/nginx/nginx.pid")" 2>/dev/null || true
   rm -rf "$work"
@@ -96,12 +103,18 @@ print("%.2f %.2f %d %d" % (statistics.median(times), min(times), statistics.medi
 PY
 )
 
-# The host under load.
-BROWSER="$work/browser" "$work/vezizov-ai" &
+# The host under load. Its news calls go through a proxy that accepts and never answers, so a
+# news call hangs for its full time-out.
+ulimit -n "$(ulimit -Hn)"
+silent_port=43873
+python3 "$root/bench/news/silent_server.py" "$silent_port" 600 &
+silent_pid=$!
+BROWSER="$work/browser" https_proxy="http://127.0.0.1:$silent_port" "$work/vezizov-ai" &
 host_pid=$!
 await_answer -o "$work/index.html" "http://127.0.0.1:$host_port/"
 
-# nginx as Debian ships it configured, with its prefix, log and pid in the scratch folder.
+# nginx as Debian ships it configured, with its prefix, log and pid in the scratch folder, and
+# room for the 2,000 idle connections of the second state.
 mkdir -p "$work/nginx/html" "$work/nginx/logs"
 cp "$work/index.html" "$work/nginx/html/index.html"
 chmod -R a+rX "$work/nginx/html"
@@ -110,7 +123,8 @@ user www-data;
 worker_processes auto;
 pid $work/nginx/nginx.pid;
 error_log $work/nginx/logs/error.log;
-events { worker_connections 768; }
+worker_rlimit_nofile 8192;
+events { worker_connections 4096; }
 http {
   sendfile on;
   tcp_nopush on;
@@ -139,9 +153,49 @@ measure() {
                   p99 = (unit == "us") ? v / 1000 : (unit == "s") ? v * 1000 : v }
     END { printf "%s %.3f\n", rps, p99 }'
 }
+# Threads and resident memory (kB) of the host now.
+host_state() { awk '/^Threads:/ { t = $2 } /^VmRSS:/ { r = $2 } END { print t, r }' "/proc/$host_pid/status"; }
+
+# Opens `count` connections to `port`, sends `request` on each (may be empty) and holds them
+# until it is ended.
+hold() {
+  python3 - "$@" <<'PY' &
+import socket, sys, time
+port, count, request = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3].encode()
+held = []
+for _ in range(count):
+    s = socket.create_connection(("127.0.0.1", port))
+    if request:
+        s.sendall(request)
+    held.append(s)
+time.sleep(600)
+PY
+  holder_pid=$!
+}
+await_holder() { sleep "${1:-2}"; kill -0 "$holder_pid"; }
+release() { kill "$holder_pid" 2>/dev/null || true; wait "$holder_pid" 2>/dev/null || true; holder_pid=""; sleep 1; }
+
+read -r idle_threads idle_rss < <(host_state)
 read -r host_rps host_p99 < <(measure "http://127.0.0.1:$host_port/")
 read -r nginx_rps nginx_p99 < <(measure "http://127.0.0.1:$nginx_port/")
 loaded_rss_kb=$(awk '/^VmRSS:/ { print $2 }' "/proc/$host_pid/status")
+
+# Idle connections: each has had one HEAD answered and is kept alive (the host closes a connection
+# that sends nothing within 10 s, but keeps an answered one for 60 s; nginx keeps both 75 s).
+idle_request=$'HEAD / HTTP/1.1\r\nHost: 127.0.0.1:43871\r\n\r\n'
+hold "$host_port" 2000 "$idle_request" && await_holder 4
+read -r conn_threads conn_rss < <(host_state)
+read -r conn_rps conn_p99 < <(measure "http://127.0.0.1:$host_port/")
+release
+hold "$nginx_port" 2000 "$idle_request" && await_holder 4
+read -r nginx_conn_rps nginx_conn_p99 < <(measure "http://127.0.0.1:$nginx_port/")
+release
+
+news_request=$'GET /api/news?id=kore HTTP/1.1\r\nHost: 127.0.0.1:43871\r\n\r\n'
+hold "$host_port" 200 "$news_request" && await_holder 2
+read -r news_threads news_rss < <(host_state)
+read -r news_rps news_p99 < <(measure "http://127.0.0.1:$host_port/")
+release
 
 awk -v page="$(stat -c %s "$work/index.html")" -v bin="$binary_bytes" -v rss="$rss_kb" -v anon="$anon_kb" \
     -v loaded="$loaded_rss_kb" -v first="$first_ms" -v firstmin="$first_min_ms" -v hr="$host_rps" -v hp="$host_p99" \
@@ -156,4 +210,17 @@ awk -v page="$(stat -c %s "$work/index.html")" -v bin="$binary_bytes" -v rss="$r
   printf "%-36s %.0f req/s, p99 %.3f ms\n", "host   " load, hr, hp
   printf "%-36s %.0f req/s, p99 %.3f ms\n", "nginx  " load, nr, np
   printf "%-36s %.2f   goal >= 1\n", "throughput ratio host/nginx", hr / nr
+}'
+awk -v it="$idle_threads" -v ir="$idle_rss" -v hr="$host_rps" -v hp="$host_p99" \
+    -v lr="$loaded_rss_kb" -v ct="$conn_threads" -v cr="$conn_rss" -v crps="$conn_rps" -v cp="$conn_p99" \
+    -v ncr="$nginx_conn_rps" -v ncp="$nginx_conn_p99" \
+    -v nt="$news_threads" -v nr="$news_rss" -v nrps="$news_rps" -v np="$news_p99" 'BEGIN {
+  printf "\n%-36s %8s %10s %8s %9s\n", "state", "req/s", "p99 ms", "threads", "RSS MB"
+  printf "%-36s %8.0f %10.3f %8d %9.2f\n", "host idle", hr, hp, it, ir / 1024
+  printf "%-36s %8.0f %10.3f %8d %9.2f\n", "host, 2,000 idle connections", crps, cp, ct, cr / 1024
+  printf "%-36s %8.0f %10.3f %8s %9s\n", "nginx, 2,000 idle connections", ncr, ncp, "-", "-"
+  printf "%-36s %8.0f %10.3f %8d %9.2f\n", "host, 200 news calls hanging", nrps, np, nt, nr / 1024
+  printf "%-36s %.2f   goal >= 1\n", "ratio host/nginx, 2,000 idle", crps / ncr
+  printf "%-36s %.2f / %.2f   goal <= 2\n", "p99 / idle p99 (idle conns / news)", cp / hp, np / hp
+  printf "%-36s %.2f MB   goal <= 1 MB\n", "RSS per 1,000 idle connections", (cr - lr) / 2 / 1024
 }'

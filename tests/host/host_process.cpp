@@ -92,7 +92,8 @@ std::vector<std::string> Scratch::awaitRecorded(std::size_t count) const {
   return lines;
 }
 
-HostProcess::HostProcess(const Scratch& scratch, const std::vector<std::string>& environment) {
+HostProcess::HostProcess(const Scratch& scratch, const std::vector<std::string>& environment,
+                         int fileLimit) {
   std::vector<std::string> changes = environment;
   changes.insert(changes.begin(), "BROWSER=" + scratch.recorder().string());
   changes.insert(changes.begin(), "VEZIZOV_RECORD=" + winePath(scratch.dir() / "browser.log"));
@@ -103,6 +104,11 @@ HostProcess::HostProcess(const Scratch& scratch, const std::vector<std::string>&
   // Wine runs the program in its own process, so the process id is the host's.
   std::vector<std::string> command = {hostBinary()};
   if (underWine()) command.insert(command.begin(), "wine");
+  if (fileLimit > 0) {
+    // prlimit sets the limit and then replaces itself with the host, keeping its process id.
+    const std::string limit = std::to_string(fileLimit);
+    command.insert(command.begin(), {"/usr/bin/prlimit", "--nofile=" + limit + ":" + limit, "--"});
+  }
   std::vector<char*> argv;
   for (std::string& word : command) argv.push_back(word.data());
   argv.push_back(nullptr);

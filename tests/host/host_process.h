@@ -47,8 +47,10 @@ class Scratch final {
 class HostProcess final {
  public:
   // Starts the host with BROWSER=scratch.recorder() and `environment` ("NAME=value", "NAME" to
-  // remove a variable) over the test's own environment.
-  explicit HostProcess(const Scratch& scratch, const std::vector<std::string>& environment = {});
+  // remove a variable) over the test's own environment; with `fileLimit`, under that open-file
+  // limit (soft and hard, through util-linux's prlimit).
+  explicit HostProcess(const Scratch& scratch, const std::vector<std::string>& environment = {},
+                       int fileLimit = 0);
   // Ends the host (SIGKILL) if it still runs.
   ~HostProcess();
   HostProcess(const HostProcess&) = delete;
