@@ -85,7 +85,10 @@ class Session final : public Closable, public std::enable_shared_from_this<Sessi
   bool closeSoon() override {
     std::shared_ptr<Session> self = weak_from_this().lock();
     if (!self) return false;
-    asio::post(stream_.get_executor(), [self] { self->close(); });
+    // The one reference goes into the posted step: were it kept here, it could be the last one
+    // and end the connection, which leaves the table, while the table is locked.
+    const auto executor = stream_.get_executor();
+    asio::post(executor, [self = std::move(self)] { self->close(); });
     return true;
   }
 

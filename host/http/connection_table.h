@@ -15,8 +15,9 @@ namespace vz::http {
 // a connection leaves the table (ConnectionTable::leave) before it is destroyed.
 class Closable {
  public:
-  // Asks the connection to close soon; must not block or call back into the table. False when
-  // the connection is already on its way out (then nothing was done).
+  // Asks the connection to close soon; must not block, call back into the table, or end the
+  // connection on this thread (the table is locked). False when the connection is already on
+  // its way out (then nothing was done).
   virtual bool closeSoon() = 0;
 
  protected:
@@ -57,8 +58,8 @@ class ConnectionTable final {
   const std::size_t cap_;  // constant after construction
 
   mutable std::mutex mutex_;
-  std::size_t open_ = 0;        // guarded by mutex_
-  std::list<Closable*> idle_;   // guarded by mutex_; longest idle first
+  std::size_t open_ = 0;       // guarded by mutex_
+  std::list<Closable*> idle_;  // guarded by mutex_; longest idle first
 };
 
 }  // namespace vz::http
