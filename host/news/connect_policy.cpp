@@ -17,13 +17,13 @@ namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
 bool isInsideV4(const asio::ip::address_v4::bytes_type& b) {
-  return b[0] == 0 ||                                  // "this network", 0.0.0.0 included
-         b[0] == 10 ||                                 // private
-         b[0] == 127 ||                                // loopback
-         (b[0] == 169 && b[1] == 254) ||               // link-local
-         (b[0] == 172 && (b[1] & 0xf0) == 16) ||       // private
-         (b[0] == 192 && b[1] == 168) ||               // private
-         (b[0] & 0xf0) == 224 ||                       // multicast
+  return b[0] == 0 ||                             // "this network", 0.0.0.0 included
+         b[0] == 10 ||                            // private
+         b[0] == 127 ||                           // loopback
+         (b[0] == 169 && b[1] == 254) ||          // link-local
+         (b[0] == 172 && (b[1] & 0xf0) == 16) ||  // private
+         (b[0] == 192 && b[1] == 168) ||          // private
+         (b[0] & 0xf0) == 224 ||                  // multicast
          (b[0] == 255 && b[1] == 255 && b[2] == 255 && b[3] == 255);  // broadcast
 }
 
@@ -41,8 +41,8 @@ bool embeddedV4(const asio::ip::address_v6::bytes_type& b, asio::ip::address_v4:
 
 bool isInsideV6(const asio::ip::address_v6::bytes_type& b) {
   asio::ip::address_v4::bytes_type v4{};
-  if (embeddedV4(b, &v4)) return isInsideV4(v4);  // ::1 and :: land here as 0.0.0.1 and 0.0.0.0
-  return (b[0] & 0xfe) == 0xfc ||                // unique-local fc00::/7
+  if (embeddedV4(b, &v4)) return isInsideV4(v4);     // ::1 and :: land here as 0.0.0.1 and 0.0.0.0
+  return (b[0] & 0xfe) == 0xfc ||                    // unique-local fc00::/7
          (b[0] == 0xfe && (b[1] & 0x80) == 0x80) ||  // link-local fe80::/10, site-local fec0::/10
          b[0] == 0xff;                               // multicast
 }
@@ -90,9 +90,7 @@ bool isInsideAddress(const asio::ip::address& address) {
 
 ConnectPolicy::ConnectPolicy(std::string_view origin, unsigned short ownPort,
                              std::vector<tcp::endpoint> reachable)
-    : insideAllowed_(originIsInside(origin)),
-      ownPort_(ownPort),
-      reachable_(std::move(reachable)) {}
+    : insideAllowed_(originIsInside(origin)), ownPort_(ownPort), reachable_(std::move(reachable)) {}
 
 bool ConnectPolicy::allows(const tcp::endpoint& endpoint) const {
   const asio::ip::address address = endpoint.address();
@@ -108,8 +106,7 @@ std::vector<tcp::endpoint> proxyEndpointsFromEnvironment() {
   asio::io_context io;
   tcp::resolver resolver(io);
   // libcurl ignores HTTP_PROXY: in a CGI program a request's "Proxy:" header would set it.
-  for (const char* name :
-       {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
+  for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
     const char* value = std::getenv(name);
     if (value == nullptr || *value == '\0') continue;
     std::string text(value);
@@ -120,7 +117,8 @@ std::vector<tcp::endpoint> proxyEndpointsFromEnvironment() {
     std::string host = url->encoded_host_address().decode();
     if (host.size() > 1 && host.front() == '[') host = host.substr(1, host.size() - 2);
     boost::system::error_code ec;
-    for (const auto& entry : resolver.resolve(host, port, ec)) endpoints.push_back(entry.endpoint());
+    for (const auto& entry : resolver.resolve(host, port, ec))
+      endpoints.push_back(entry.endpoint());
   }
   return endpoints;
 }
