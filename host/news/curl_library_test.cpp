@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "news/connect_policy.h"
 #include "news/curl_fetcher.h"
 #include "news/endpoint.h"
 
@@ -29,7 +30,7 @@ TEST(CurlLibrary, TheSystemLibraryIsOpenedOnceForEveryThread) {
 }
 
 TEST(CurlLibrary, WithoutLibcurlTheEndpointAnswersItsErrorObject) {
-  CurlFetcher fetcher(kExchangeTimeout, "", nullptr);
+  CurlFetcher fetcher(ConnectPolicy("http://127.0.0.1:9", 1), kExchangeTimeout, "", nullptr);
   FetchResult result;
   EXPECT_FALSE(fetcher.fetch("http://127.0.0.1:9/feed", &result));
 
