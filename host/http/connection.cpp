@@ -31,8 +31,9 @@ using beast::error_code;
 using tcp = asio::ip::tcp;
 
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-// Bytes asked for at once while a kept-alive connection waits for its next request.
-constexpr std::size_t kIdleReadChunk = 4096;
+// An idle connection waits on a one-byte read with its buffer and parser released, so that
+// thousands of kept-alive connections cost little memory; the head is read once a byte comes.
+constexpr std::size_t kIdleReadChunk = 1;
 
 using RequestParser = beast_http::request_parser<beast_http::string_body>;
 using Response = beast_http::response<beast_http::span_body<const char>>;
@@ -69,6 +70,15 @@ bool expectsContinue(const beast_http::request<beast_http::string_body>& req) {
          boost::beast::iequals(req[beast_http::field::expect], "100-continue");
 }
 
+// What one request needs while it is read and answered; made per request so that an idle
+// connection holds none of it.
+struct Exchange {
+  RequestParser parser;
+  std::optional<Answer> answer;  // the answer being written, with the bytes it views
+  std::optional<Response> response;
+  std::optional<ResponseSerializer> serializer;
+};
+
 // One connection. Every step runs on the socket's strand; each pending operation's handler holds
 // the object alive, so it ends when the last one returns.
 class Session final : public Closable, public std::enable_shared_from_this<Session> {
@@ -93,10 +103,13 @@ class Session final : public Closable, public std::enable_shared_from_this<Sessi
   }
 
  private:
-  // Waits for the first byte of the next request, unless one has come with the last.
+  // Waits for the first byte of the next request, unless one has come with the last; meanwhile
+  // the connection holds no request state and no buffer.
   void awaitRequest() {
     table_.markIdle(*this);
     if (buffer_.size() > 0) return readHead();
+    exchange_.reset();
+    buffer_.shrink_to_fit();
     stream_.expires_after(kIdleTimeout);
     stream_.async_read_some(buffer_.prepare(kIdleReadChunk),
                             [self = shared_from_this()](error_code ec, std::size_t n) {
@@ -107,21 +120,22 @@ class Session final : public Closable, public std::enable_shared_from_this<Sessi
   }
 
   void readHead() {
-    parser_.emplace();
-    parser_->header_limit(kHeaderLimit);
-    parser_->body_limit(kBodyLimit);
+    exchange_ = std::make_unique<Exchange>();
+    RequestParser& parser = exchange_->parser;
+    parser.header_limit(kHeaderLimit);
+    parser.body_limit(kBodyLimit);
     stream_.expires_after(kRequestTimeout);
     beast_http::async_read_header(
-        stream_, buffer_, *parser_,
+        stream_, buffer_, parser,
         [self = shared_from_this()](error_code ec, std::size_t) { self->onHead(ec); });
   }
 
   void onHead(error_code ec) {
-    if (!ec && hasUnframedBody(*parser_)) ec = beast_http::error::bad_transfer_encoding;
+    if (!ec && hasUnframedBody(exchange_->parser)) ec = beast_http::error::bad_transfer_encoding;
     if (ec) return refuse(ec);
     table_.markBusy(*this);
     stream_.expires_after(kRequestTimeout);
-    if (!parser_->is_done() && expectsContinue(parser_->get())) {
+    if (!exchange_->parser.is_done() && expectsContinue(exchange_->parser.get())) {
       asio::async_write(stream_, asio::buffer(kContinue),
                         [self = shared_from_this()](error_code ec, std::size_t) {
                           if (ec) return self->close();
@@ -133,7 +147,7 @@ class Session final : public Closable, public std::enable_shared_from_this<Sessi
   }
 
   void readBody() {
-    beast_http::async_read(stream_, buffer_, *parser_,
+    beast_http::async_read(stream_, buffer_, exchange_->parser,
                            [self = shared_from_this()](error_code ec, std::size_t) {
                              if (ec) return self->refuse(ec);
                              self->answer();
@@ -142,7 +156,7 @@ class Session final : public Closable, public std::enable_shared_from_this<Sessi
 
   void answer() {
     stream_.expires_never();
-    Answer answer = handler_(parser_->get().base());
+    Answer answer = handler_(exchange_->parser.get().base());
     if (!answer.later) return write(std::move(answer));
     // The slow part runs on a thread of its own; its answer comes back to this strand.
     try {
@@ -159,8 +173,8 @@ class Session final : public Closable, public std::enable_shared_from_this<Sessi
   // Writes `answer` with the fields every answer carries; for HEAD the head alone, with the
   // Content-Length the content would have.
   void write(Answer answer) {
-    const Request& req = parser_->get().base();
-    const bool keepAlive = parser_->get().keep_alive();
+    const Request& req = exchange_->parser.get().base();
+    const bool keepAlive = exchange_->parser.get().keep_alive();
     const bool withBody = req.method() != beast_http::verb::head;
     send(std::move(answer), req.version(), keepAlive, withBody);
   }
@@ -173,27 +187,25 @@ class Session final : public Closable, public std::enable_shared_from_this<Sessi
   }
 
   void send(Answer answer, unsigned version, bool keepAlive, bool withBody) {
-    answer_ = std::move(answer);
-    const std::string_view bytes = bodyBytes(*answer_);
-    response_.emplace(std::move(answer_->head));
-    response_->version(version);
-    response_->set(beast_http::field::date, httpDate());
-    response_->content_length(bytes.size());
-    response_->keep_alive(keepAlive);
-    if (withBody) response_->body() = {bytes.data(), bytes.size()};
-    serializer_.emplace(*response_);
+    Exchange& exchange = *exchange_;
+    exchange.answer = std::move(answer);
+    const std::string_view bytes = bodyBytes(*exchange.answer);
+    Response& response = exchange.response.emplace(std::move(exchange.answer->head));
+    response.version(version);
+    response.set(beast_http::field::date, httpDate());
+    response.content_length(bytes.size());
+    response.keep_alive(keepAlive);
+    if (withBody) response.body() = {bytes.data(), bytes.size()};
+    ResponseSerializer& serializer = exchange.serializer.emplace(response);
     stream_.expires_after(kWriteTimeout);
     auto done = [self = shared_from_this(), keepAlive](error_code ec, std::size_t) {
-      self->serializer_.reset();
-      self->response_.reset();
-      self->answer_.reset();
       if (ec || !keepAlive) return self->close();
       self->awaitRequest();
     };
     if (withBody) {
-      beast_http::async_write(stream_, *serializer_, std::move(done));
+      beast_http::async_write(stream_, serializer, std::move(done));
     } else {
-      beast_http::async_write_header(stream_, *serializer_, std::move(done));
+      beast_http::async_write_header(stream_, serializer, std::move(done));
     }
   }
 
@@ -207,10 +219,8 @@ class Session final : public Closable, public std::enable_shared_from_this<Sessi
   const Handler& handler_;
   ConnectionTable& table_;
   beast::flat_buffer buffer_;
-  std::optional<RequestParser> parser_;  // the request being read or answered
-  std::optional<Answer> answer_;         // the answer being written, with the bytes it views
-  std::optional<Response> response_;
-  std::optional<ResponseSerializer> serializer_;
+  // The request being read or answered, with its answer; none while the connection is idle.
+  std::unique_ptr<Exchange> exchange_;
 };
 
 }  // namespace
