@@ -21,7 +21,7 @@ Answer feed(std::string_view query, unsigned short ownPort) {
                              own != nullptr ? proxyEndpointsFromEnvironment()
                                             : std::vector<boost::asio::ip::tcp::endpoint>());
 #ifdef _WIN32
-  WinHttpFetcher fetcher;
+  WinHttpFetcher fetcher(policy);
 #else
   CurlFetcher fetcher(policy);
 #endif

@@ -6,10 +6,14 @@
 #include <boost/url/parse.hpp>
 #include <boost/url/url.hpp>
 
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
 #include <windows.h>
 #include <winhttp.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -17,8 +21,10 @@ namespace vz::news {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
 
-// A WinHTTP handle closed when it goes out of scope.
+// A WinHTTP handle closed when it goes out of scope, unless it was closed already.
 class Handle final {
  public:
   explicit Handle(HINTERNET handle = nullptr) : handle_(handle) {}
@@ -28,6 +34,8 @@ class Handle final {
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
   HINTERNET get() const { return handle_; }
+  // Forgets a handle that was closed elsewhere; its value may already name another handle.
+  void forget() { handle_ = nullptr; }
 
  private:
   HINTERNET handle_;
@@ -119,6 +127,59 @@ std::optional<Target> targetOf(const std::string& address) {
   return target;
 }
 
+// What the status callback needs for the request being sent on this thread: the policy, the
+// port asked for, and whether the connection it opened was refused. A synchronous WinHTTP calls
+// back on the thread that sends.
+struct ConnectCheck {
+  const ConnectPolicy* policy;
+  INTERNET_PORT port;
+  bool refused = false;
+};
+thread_local ConnectCheck* currentCheck = nullptr;
+
+// Checks each new connection against the policy as WinHTTP reports the address it reached (a
+// proxy's, when one is used). Closing the request handle in the callback is how WinHTTP is told
+// to abandon a request.
+void CALLBACK onStatus(HINTERNET request, DWORD_PTR, DWORD status, LPVOID info, DWORD) {
+  ConnectCheck* check = currentCheck;
+  if (status != WINHTTP_CALLBACK_STATUS_CONNECTED_TO_SERVER || check == nullptr) return;
+  std::string ip = info == nullptr ? "" : narrow(static_cast<const wchar_t*>(info));
+  if (ip.size() > 1 && ip.front() == '[') ip = ip.substr(1, ip.size() - 2);
+  boost::system::error_code ec;
+  const asio::ip::address address = asio::ip::make_address(ip, ec);
+  if (!ec && check->policy->allows(tcp::endpoint(address, check->port))) return;
+  check->refused = true;
+  ::WinHttpCloseHandle(request);
+}
+
+// False when `target`'s host resolves to an address the policy refuses. Checked before WinHTTP
+// connects, since not every WinHTTP (Wine's) abandons a request closed in its callback; the
+// callback still catches a name that resolves differently the second time. A name that does
+// not resolve here is left to WinHTTP: behind a proxy, the proxy resolves it.
+bool resolvesToAllowed(const ConnectPolicy& policy, const Target& target) {
+  addrinfoW hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfoW* found = nullptr;
+  if (::GetAddrInfoW(target.host.c_str(), nullptr, &hints, &found) != 0) return true;
+  bool allowed = true;
+  for (const addrinfoW* entry = found; entry != nullptr && allowed; entry = entry->ai_next) {
+    if (entry->ai_family == AF_INET) {
+      asio::ip::address_v4::bytes_type bytes;
+      std::memcpy(bytes.data(), &reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr,
+                  bytes.size());
+      allowed = policy.allows(tcp::endpoint(asio::ip::address_v4(bytes), target.port));
+    } else if (entry->ai_family == AF_INET6) {
+      asio::ip::address_v6::bytes_type bytes;
+      std::memcpy(bytes.data(), &reinterpret_cast<const sockaddr_in6*>(entry->ai_addr)->sin6_addr,
+                  bytes.size());
+      allowed = policy.allows(tcp::endpoint(asio::ip::address_v6(bytes), target.port));
+    }
+  }
+  ::FreeAddrInfoW(found);
+  return allowed;
+}
+
 // Milliseconds left before `deadline`, at least 1 while any remain; 0 once it has passed.
 int millisecondsLeft(Clock::time_point deadline) {
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
@@ -164,15 +225,24 @@ bool readBody(HINTERNET request, Clock::time_point deadline, std::string* body) 
 struct WinHttpFetcher::Session {
   HINTERNET handle = nullptr;
   bool decodesGzip = false;
+  // Winsock, for resolving names before WinHTTP connects; counted, so any number may be open.
+  bool winsock = false;
+  Session() {
+    WSADATA data;
+    winsock = ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
+  }
   ~Session() {
     if (handle != nullptr) ::WinHttpCloseHandle(handle);
+    if (winsock) ::WSACleanup();
   }
 };
 
-WinHttpFetcher::WinHttpFetcher() : WinHttpFetcher(kExchangeTimeout) {}
+WinHttpFetcher::WinHttpFetcher(ConnectPolicy policy)
+    : WinHttpFetcher(std::move(policy), kExchangeTimeout) {}
 
-WinHttpFetcher::WinHttpFetcher(std::chrono::milliseconds timeout)
-    : timeout_(timeout), session_(std::make_unique<Session>()) {
+WinHttpFetcher::WinHttpFetcher(ConnectPolicy policy, std::chrono::milliseconds timeout)
+    : timeout_(timeout), policy_(std::move(policy)), session_(std::make_unique<Session>()) {
+  if (!session_->winsock) return;
   const std::optional<std::wstring> userAgent = wide(kUserAgent);
   // The system's proxy settings (automatic configuration included); systems before Windows 8.1
   // know only the statically configured proxy.
@@ -183,6 +253,14 @@ WinHttpFetcher::WinHttpFetcher(std::chrono::milliseconds timeout)
                                      WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
   }
   if (session_->handle == nullptr) return;
+  // Handles made from the session inherit the callback.
+  if (::WinHttpSetStatusCallback(session_->handle, onStatus,
+                                 WINHTTP_CALLBACK_FLAG_CONNECT_TO_SERVER,
+                                 0) == WINHTTP_INVALID_STATUS_CALLBACK) {
+    ::WinHttpCloseHandle(session_->handle);
+    session_->handle = nullptr;
+    return;
+  }
   DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
   ::WinHttpSetOption(session_->handle, WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never);
   // WinHTTP then asks for gzip and decodes it, so the body limit counts decoded bytes. Where
@@ -206,16 +284,16 @@ bool WinHttpFetcher::fetch(const std::string& address, FetchResult* result) {
     if (left == 0) return false;
     result->body.clear();
     const std::optional<Target> target = targetOf(current);
-    if (!target) return false;
+    if (!target || !resolvesToAllowed(policy_, *target)) return false;
     const Handle connection(
         ::WinHttpConnect(session_->handle, target->host.c_str(), target->port, 0));
     if (connection.get() == nullptr) return false;
     // The path is sent as parsed, already percent-encoded.
     const DWORD flags = (target->secure ? WINHTTP_FLAG_SECURE : 0) | WINHTTP_FLAG_ESCAPE_DISABLE |
                         WINHTTP_FLAG_ESCAPE_DISABLE_QUERY;
-    const Handle exchange(
-        ::WinHttpOpenRequest(connection.get(), L"GET", target->pathAndQuery.c_str(), nullptr,
-                             WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
+    Handle exchange(::WinHttpOpenRequest(connection.get(), L"GET", target->pathAndQuery.c_str(),
+                                         nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                                         flags));
     if (exchange.get() == nullptr) return false;
     // Added as a header rather than through WinHttpOpenRequest, which not every WinHTTP sends.
     if (!referer.empty()) {
@@ -232,10 +310,16 @@ bool WinHttpFetcher::fetch(const std::string& address, FetchResult* result) {
     DWORD headWait = static_cast<DWORD>(left);
     ::WinHttpSetOption(exchange.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &headWait,
                        sizeof headWait);
-    if (!::WinHttpSendRequest(exchange.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0,
-                              WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
-        !::WinHttpReceiveResponse(exchange.get(), nullptr))
+    ConnectCheck check{&policy_, target->port};
+    currentCheck = &check;
+    const bool sent = ::WinHttpSendRequest(exchange.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0,
+                                           WINHTTP_NO_REQUEST_DATA, 0, 0, 0) != 0;
+    currentCheck = nullptr;
+    if (check.refused) {
+      exchange.forget();
       return false;
+    }
+    if (!sent || !::WinHttpReceiveResponse(exchange.get(), nullptr)) return false;
     DWORD status = 0;
     DWORD size = sizeof status;
     if (!::WinHttpQueryHeaders(

@@ -3,12 +3,16 @@
 // hand (at most kMaxRequests requests, each with the User-Agent and a Referer of the previous
 // address unless that goes from https to http), the proxy of the system's settings, certificates
 // checked against the Windows trust store, no cookies, one time-out over the whole exchange.
+// Every connection it opens is checked against its ConnectPolicy as soon as WinHTTP reports the
+// address it reached, before a byte of the request is sent (WinHTTP has no hook before the socket
+// connects); a refused one is closed there and fails the exchange.
 #pragma once
 
 #include <chrono>
 #include <memory>
 #include <string>
 
+#include "news/connect_policy.h"
 #include "news/fetcher.h"
 
 namespace vz::news {
@@ -16,10 +20,10 @@ namespace vz::news {
 class WinHttpFetcher final : public Fetcher {
  public:
   // Production: kExchangeTimeout.
-  WinHttpFetcher();
+  explicit WinHttpFetcher(ConnectPolicy policy);
   // For tests only: another time-out. Certificates are always checked against the system
-  // store; tests add their CA to it.
-  explicit WinHttpFetcher(std::chrono::milliseconds timeout);
+  // store.
+  WinHttpFetcher(ConnectPolicy policy, std::chrono::milliseconds timeout);
   ~WinHttpFetcher() override;
   WinHttpFetcher(const WinHttpFetcher&) = delete;
   WinHttpFetcher& operator=(const WinHttpFetcher&) = delete;
@@ -34,6 +38,7 @@ class WinHttpFetcher final : public Fetcher {
   struct Session;
   // constant after construction
   const std::chrono::milliseconds timeout_;
+  const ConnectPolicy policy_;
   std::unique_ptr<Session> session_;  // one connection pool for the fetcher's life
 };
 

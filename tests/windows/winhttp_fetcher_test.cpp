@@ -7,6 +7,8 @@
 #include "news/winhttp_fetcher.h"
 #include "news/endpoint.h"
 
+#include <winsock2.h>
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -34,6 +36,10 @@ std::string http(const std::string& target) {
 std::string https(const std::string& target) {
   return "https://localhost:" + variable("VEZIZOV_ORIGIN_HTTPS_PORT") + target;
 }
+
+// The policy of a source whose origin is the test site: loopback allowed, and no own listener
+// (port 0 is never connected to).
+ConnectPolicy sitePolicy() { return ConnectPolicy(http(""), 0); }
 
 // One request as the site logged it.
 struct Seen {
@@ -63,7 +69,7 @@ class WinHttpFetch : public ::testing::Test {
   }
   static bool fetch(const std::string& address, FetchResult* result,
                     milliseconds timeout = milliseconds(10000)) {
-    WinHttpFetcher fetcher(timeout);
+    WinHttpFetcher fetcher(sitePolicy(), timeout);
     return fetcher.fetch(address, result);
   }
 
@@ -71,7 +77,7 @@ class WinHttpFetch : public ::testing::Test {
 };
 
 TEST(WinHttpTrust, AnUnknownAuthorityIsRefused) {
-  WinHttpFetcher fetcher;
+  WinHttpFetcher fetcher(sitePolicy());
   FetchResult result;
   EXPECT_FALSE(fetcher.fetch(https("/feed/x"), &result));
 }
@@ -83,7 +89,7 @@ TEST_F(WinHttpFetch, NineRedirectsAreFollowedWithUserAgentAcceptEncodingAndRefer
   EXPECT_EQ(result.finalAddress, http("/hops/0"));
   const std::vector<Seen> seen = seenSinceSetUp();
   ASSERT_EQ(seen.size(), 10u);
-  const std::string acceptEncoding = WinHttpFetcher().decodesGzip() ? "gzip" : "";
+  const std::string acceptEncoding = WinHttpFetcher(sitePolicy()).decodesGzip() ? "gzip" : "";
   for (std::size_t i = 0; i < seen.size(); ++i) {
     EXPECT_EQ(seen[i].userAgent, kUserAgent) << i;
     EXPECT_EQ(seen[i].acceptEncoding, acceptEncoding) << i;
@@ -109,7 +115,8 @@ TEST_F(WinHttpFetch, StatusesOtherThan200AreAnsweredWithoutTheirBody) {
 }
 
 TEST_F(WinHttpFetch, GzipIsDecodedAndBombsAreCutAtTheLimit) {
-  if (!WinHttpFetcher().decodesGzip()) GTEST_SKIP() << "this WinHTTP (Wine's) does not decode gzip";
+  if (!WinHttpFetcher(sitePolicy()).decodesGzip())
+    GTEST_SKIP() << "this WinHTTP (Wine's) does not decode gzip";
   FetchResult result;
   ASSERT_TRUE(fetch(http("/gzip"), &result));
   EXPECT_NE(result.body.find("<title>zipped</title>"), std::string::npos);
@@ -140,7 +147,7 @@ TEST_F(WinHttpFetch, OneTimeOutCoversTheWholeExchange) {
   EXPECT_FALSE(fetch(http("/silent"), &result, milliseconds(700)));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 
-  WinHttpFetcher production;
+  WinHttpFetcher production(sitePolicy());
   start = std::chrono::steady_clock::now();
   EXPECT_FALSE(production.fetch(http("/silent"), &result));
   const auto waited = std::chrono::steady_clock::now() - start;
@@ -150,7 +157,7 @@ TEST_F(WinHttpFetch, OneTimeOutCoversTheWholeExchange) {
 
 TEST_F(WinHttpFetch, TheEndpointLoopOverWinHttp) {
   const SourceTable table = {{"t", {http("/status/404"), http("/untitled"), http("/feed/found")}}};
-  WinHttpFetcher fetcher(milliseconds(10000));
+  WinHttpFetcher fetcher(sitePolicy(), milliseconds(10000));
   const Answer answer = answerFeed("id=t", table, fetcher);
   EXPECT_EQ(answer.status, 200u);
   EXPECT_EQ(answer.body,
@@ -158,6 +165,73 @@ TEST_F(WinHttpFetch, TheEndpointLoopOverWinHttp) {
   std::vector<std::string> targets;
   for (const Seen& s : seenSinceSetUp()) targets.push_back(s.target);
   EXPECT_EQ(targets, (std::vector<std::string>{"/status/404", "/untitled", "/feed/found"}));
+}
+
+// A loopback listener standing in for the host's own: it counts the bytes sent to it.
+class OwnListener final {
+ public:
+  OwnListener() {
+    WSADATA data;
+    ::WSAStartup(MAKEWORD(2, 2), &data);
+    listener_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int size = sizeof address;
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), size);
+    ::listen(listener_, 8);
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+    port_ = ntohs(address.sin_port);
+  }
+  ~OwnListener() {
+    ::closesocket(listener_);
+    ::WSACleanup();
+  }
+  unsigned short port() const { return port_; }
+  // The bytes every connection made so far sent before closing (or within a second).
+  std::size_t bytesReceived() {
+    std::size_t total = 0;
+    for (;;) {
+      fd_set ready;
+      FD_ZERO(&ready);
+      FD_SET(listener_, &ready);
+      timeval wait{0, 200000};
+      if (::select(0, &ready, nullptr, nullptr, &wait) <= 0) return total;
+      const SOCKET client = ::accept(listener_, nullptr, nullptr);
+      if (client == INVALID_SOCKET) return total;
+      DWORD timeout = 1000;
+      ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout),
+                   sizeof timeout);
+      char chunk[4096];
+      for (int n; (n = ::recv(client, chunk, sizeof chunk, 0)) > 0;) total += n;
+      ::closesocket(client);
+    }
+  }
+
+ private:
+  SOCKET listener_ = INVALID_SOCKET;
+  unsigned short port_ = 0;
+};
+
+TEST_F(WinHttpFetch, ARedirectToTheOwnListenerFailsBeforeAnythingIsSent) {
+  OwnListener own;
+  const std::string ownAddress = "http://127.0.0.1:" + std::to_string(own.port()) + "/feed/x";
+  WinHttpFetcher fetcher(ConnectPolicy(http(""), own.port()), milliseconds(10000));
+  FetchResult result;
+  EXPECT_FALSE(fetcher.fetch(http("/to?u=" + ownAddress), &result));
+  EXPECT_FALSE(fetcher.fetch(ownAddress, &result));
+  EXPECT_EQ(own.bytesReceived(), 0u);
+  // The fetcher still serves allowed addresses, and the refusal cost one attempt only.
+  ASSERT_TRUE(fetcher.fetch(http("/feed/after"), &result));
+  EXPECT_EQ(result.status, 200);
+  EXPECT_EQ(seenSinceSetUp().size(), 2u);
+}
+
+TEST_F(WinHttpFetch, InsideAddressesAreRefusedToAnOutsideSource) {
+  WinHttpFetcher fetcher(ConnectPolicy("https://news.example", 43871), milliseconds(10000));
+  FetchResult result;
+  EXPECT_FALSE(fetcher.fetch(http("/feed/inside"), &result));
+  EXPECT_TRUE(seenSinceSetUp().empty());
 }
 
 }  // namespace
