@@ -20,9 +20,9 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEZIZOV_APK_IDENTITY="$i
 cmake --build build -j"$(nproc)"
 
 bash scripts/in-netns.sh ctest --test-dir build --output-on-failure -j"$(nproc)"
-# The Windows executable, cross-built. Its checks under Wine (scripts/test-windows.sh) do not
-# yet start the host on every machine, so the test command builds it without running them.
-bash scripts/build-windows.sh -DVEZIZOV_APK_IDENTITY="$identity"
+# The Windows executable, cross-built and checked under Wine: the host's integration tests
+# against the .exe and the WinHTTP fetcher's tests (a few minutes; the first run makes the prefix).
+bash scripts/test-windows.sh
 # The signing identity script and the committed DEX stub, checked by the real Android tools.
 node --test tests/apk/*.test.js
 # The news decoder, clean, discovery and the endpoint loop under libFuzzer: the corpus and a

@@ -39,6 +39,10 @@ TEST(SlowClient, AHeadThatTricklesInIsClosedAtTenSeconds) {
 // Under a 256-descriptor limit the host keeps fewer connections than that; 600 silent ones
 // (more than the limit) push the oldest out, and a fresh GET / is answered at once.
 TEST(ConnectionFlood, AFreshRequestIsServedUnderALowFileLimit) {
+  if (underWine()) {
+    GTEST_SKIP() << "Wine's server holds the Windows executable's sockets, so a file limit on the "
+                    "host's process bounds none of them";
+  }
   Scratch scratch;
   HostProcess host(scratch, {}, 256);
   ASSERT_TRUE(host.awaitListening());

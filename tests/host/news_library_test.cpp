@@ -21,7 +21,14 @@ std::string mapsOf(pid_t pid) {
   return text.str();
 }
 
-TEST(NewsLibrary, ServingThePageMapsNoLibcurl) {
+class NewsLibrary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (underWine()) GTEST_SKIP() << "the Windows executable fetches over WinHTTP, not libcurl";
+  }
+};
+
+TEST_F(NewsLibrary, ServingThePageMapsNoLibcurl) {
   Scratch scratch;
   HostProcess host(scratch);
   ASSERT_TRUE(host.awaitListening());
@@ -33,7 +40,7 @@ TEST(NewsLibrary, ServingThePageMapsNoLibcurl) {
   EXPECT_EQ(maps.find("libcurl"), std::string::npos);
 }
 
-TEST(NewsLibrary, AnUnloadableLibcurlGivesTheEndpointsErrorObject) {
+TEST_F(NewsLibrary, AnUnloadableLibcurlGivesTheEndpointsErrorObject) {
   // The dynamic loader looks in LD_LIBRARY_PATH first and finds a file that is no library.
   Scratch scratch;
   std::ofstream(scratch.dir() / "libcurl.so.4").put('\0');
