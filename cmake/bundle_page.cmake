@@ -2,27 +2,26 @@
 # and checks that the folders' imports form no loop.
 #
 #   cmake -DESBUILD=<esbuild> -DENTRY=<web/main.js> -DOUT=<bundle.js> -DMETAFILE=<meta.json>
-#         [-DIDENTITY=<signing identity JSON file>] -P bundle_page.cmake
+#         [-DDEX=<DEX stub in base64>] -P bundle_page.cmake
 #
-# The signing identity becomes the build-time constant APK_C (an object, or null when the file is
-# missing or not given), so no key material is a source file.
+# The DEX stub of the package builder becomes the build-time constant APK_DEX (its base64 text,
+# or "" when no file is given). No signing key goes into the page: the page makes its own.
 
 cmake_minimum_required(VERSION 3.25)
 
-set(identity "null")
-if(DEFINED IDENTITY AND NOT IDENTITY STREQUAL "" AND EXISTS "${IDENTITY}")
-  file(READ "${IDENTITY}" identity)
-  string(STRIP "${identity}" identity)
-  # A file that is not one JSON object would break the whole page script, not just signing.
-  string(JSON identity_type ERROR_VARIABLE identity_error TYPE "${identity}")
-  if(identity_error OR NOT identity_type STREQUAL "OBJECT")
-    message(FATAL_ERROR "${IDENTITY} is not a JSON object: ${identity_error}")
+set(dex "")
+if(DEFINED DEX AND NOT DEX STREQUAL "")
+  file(READ "${DEX}" dex)
+  string(STRIP "${dex}" dex)
+  # Base64 only, so the text is safe inside a JavaScript string literal.
+  if(NOT dex MATCHES "^[A-Za-z0-9+/=]+$")
+    message(FATAL_ERROR "${DEX} is not base64 text")
   endif()
 endif()
 
 execute_process(
   COMMAND "${ESBUILD}" "${ENTRY}" --bundle --format=iife --charset=utf8 --log-level=warning
-          "--banner:js=\"use strict\";" "--define:APK_C=${identity}"
+          "--banner:js=\"use strict\";" "--define:APK_DEX=\"${dex}\""
           "--metafile=${METAFILE}" "--outfile=${OUT}"
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

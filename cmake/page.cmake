@@ -45,16 +45,13 @@ add_custom_command(
   COMMENT "Bundling the channel page's modules"
   VERBATIM)
 set(page_bundle ${CMAKE_BINARY_DIR}/page/index.js)
-set(identity_dep "")
-if(EXISTS "${VEZIZOV_APK_IDENTITY}")
-  set(identity_dep "${VEZIZOV_APK_IDENTITY}")
-endif()
+set(dex_stub ${CMAKE_SOURCE_DIR}/tools/dex/classes.dex.b64)
 add_custom_command(
   OUTPUT ${page_bundle} ${CMAKE_BINARY_DIR}/page/index.meta.json
   COMMAND ${CMAKE_COMMAND} -DESBUILD=${ESBUILD} -DENTRY=${WEB}/main.js -DOUT=${page_bundle}
           -DMETAFILE=${CMAKE_BINARY_DIR}/page/index.meta.json
-          -DIDENTITY=${VEZIZOV_APK_IDENTITY} -P ${CMAKE_SOURCE_DIR}/cmake/bundle_page.cmake
-  DEPENDS ${page_modules} ${identity_dep} ${CMAKE_SOURCE_DIR}/cmake/bundle_page.cmake
+          -DDEX=${dex_stub} -P ${CMAKE_SOURCE_DIR}/cmake/bundle_page.cmake
+  DEPENDS ${page_modules} ${dex_stub} ${CMAKE_SOURCE_DIR}/cmake/bundle_page.cmake
           ${CMAKE_SOURCE_DIR}/cmake/check_page_layers.cmake
   COMMENT "Bundling the page's modules"
   VERBATIM)

@@ -1,5 +1,6 @@
-// Helpers shared by the package tests: throwaway signing identities made by the real identity
-// script, and the real Android and OpenSSL tools run over package bytes saved to a temp folder.
+// Helpers shared by the package tests: throwaway signing identities made with openssl
+// (make-identity.sh), and the real Android and OpenSSL tools run over package bytes saved to a
+// temp folder.
 const { execFileSync, spawnSync } = require('child_process');
 const crypto = require('crypto');
 const fs = require('fs');
@@ -7,7 +8,7 @@ const os = require('os');
 const path = require('path');
 
 const ROOT = path.join(__dirname, '..', '..');
-const IDENTITY_SCRIPT = path.join(ROOT, 'tools', 'identity', 'make_identity.sh');
+const IDENTITY_SCRIPT = path.join(__dirname, 'make-identity.sh');
 
 // Temp folders hold throwaway private keys and packages; all go when the process ends.
 const made = [];
@@ -26,11 +27,18 @@ function run(cmd, args, options = {}) {
   return { status: r.status, stdout: r.stdout, stderr: r.stderr };
 }
 
-// A fresh identity from the real script: { file, json }.
+// A fresh identity file from the script: { file, json }.
 function makeIdentity(dir = tempDir()) {
   const file = path.join(dir, 'identity.json');
   execFileSync('bash', [IDENTITY_SCRIPT, file], { stdio: 'pipe' });
   return { file, json: JSON.parse(fs.readFileSync(file, 'utf8')) };
+}
+
+// One identity for every builder test of this process, made on first use.
+let shared = null;
+function testIdentity() {
+  if (!shared) shared = makeIdentity().json;
+  return shared;
 }
 
 const big = (hex) => BigInt('0x' + hex);
@@ -132,6 +140,6 @@ function parseManifest(text) {
 }
 
 module.exports = {
-  ROOT, tempDir, run, makeIdentity, identityJwk, sha256, readZip, inspectPackage, parseManifest,
+  ROOT, tempDir, run, makeIdentity, testIdentity, identityJwk, sha256, readZip, inspectPackage, parseManifest,
   modPow, big,
 };

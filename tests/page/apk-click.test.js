@@ -1,6 +1,6 @@
 // The "הורד APK" button of an answer made in APK mode: deep mode required, the build relabels and
 // disables the button, downloads <title>.apk as an Android package that verifies, and restores
-// the button; a broken identity shows the error bubble instead.
+// the button; a kept identity that cannot be opened shows the error bubble instead.
 const fs = require('fs');
 const path = require('path');
 const { test, expect } = require('./harness');
@@ -104,14 +104,14 @@ test('with deep mode off the button only shows the deep-mode note', async ({ pag
   expect(pageErrors).toEqual([]);
 });
 
-test('a broken identity shows the error bubble, no note and no download, and restores the button', async ({ page, pageErrors }) => {
+test('a kept identity that no longer opens shows the error bubble, no note and no download, and restores the button', async ({ page, pageErrors }) => {
   await openApkChat(page);
   await showAnswer(page, GAME);
-  await page.evaluate(() => { APK_C.qinv = 'not hex'; });
+  await page.evaluate(() => localStorage.setItem('sign_identity', JSON.stringify('aesgcm1:AAAAAAAAAAAAAAAA:AAAA')));
   const chips = await page.locator('#msgs > .chip').count();
   await apkButton(page).click();
   await expect(page.locator('#msgs > .m.err').last())
-    .toHaveText('יצירת ה-APK נכשלה: השדה qinv בזהות החתימה אינו הקסדצימלי תקין');
+    .toHaveText('יצירת ה-APK נכשלה: לא ניתן לפענח את זהות החתימה השמורה. ייבא אותה מחדש מקובץ הזהות שלך.');
   await expect(apkButton(page)).toHaveText('הורד APK');
   await expect(apkButton(page)).toBeEnabled();
   expect(await page.locator('#msgs > .chip').count()).toBe(chips);

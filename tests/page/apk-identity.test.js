@@ -1,10 +1,12 @@
 // A missing or malformed signing identity stops the build with a message naming the fault; it
 // never yields a package.
-const { test, expect } = require('./harness');
+const { test, expect, useTestIdentity } = require('./harness');
 const { makeIdentity } = require('../apk/tools');
 
 const other = makeIdentity().json;
 const b64 = (s) => Buffer.from(s, 'latin1').toString('base64');
+
+test.beforeEach(({ page }) => useTestIdentity(page));
 
 // [change to APK_C, expected message]; null removes the field.
 const CASES = [
@@ -16,8 +18,6 @@ const CASES = [
   [{ dp: 12345 }, 'בזהות החתימה חסר השדה dp'],
   [{ cert: '!!not base64!!' }, 'השדה cert בזהות החתימה אינו base64 תקין'],
   [{ serial: 'abcde' }, 'השדה serial בזהות החתימה אינו base64 תקין'],
-  [{ dex: null }, 'בזהות החתימה חסר השדה dex'],
-  [{ dex: b64('PK\x03\x04 not a dex file at all') }, 'השדה dex בזהות החתימה אינו קובץ DEX'],
   [{ cert: b64('0\x82\x02\xb1 short') }, 'התעודה בזהות החתימה פגומה'],
   [{ issuer: b64('0\x0f1\x0d0\x0b\x06\x03U\x04\x03\x0c\x04Else') }, 'השדה issuer בזהות החתימה אינו תואם את התעודה'],
   [{ serial: other.serial }, 'השדה serial בזהות החתימה אינו תואם את התעודה'],
@@ -61,4 +61,17 @@ test('the identity is read at each build, so a repaired one builds again', async
   });
   expect(out.first).toBe('השדה p בזהות החתימה אינו הקסדצימלי תקין');
   expect(out.second).toBeGreaterThan(3000);
+});
+
+test('with no identity in use the build says so', async ({ page }) => {
+  const error = await page.evaluate(() => {
+    apkUseIdentity(null);
+    try {
+      buildApk('<p>x</p>', 'x');
+      return null;
+    } catch (e) {
+      return e.message;
+    }
+  });
+  expect(error).toBe('לא הוגדרה זהות חתימה לבניית APK');
 });

@@ -1,9 +1,11 @@
 // Whole packages built in the real page, saved and checked by Android's and OpenSSL's own tools:
 // signature, badging, archive layout, digest lines, determinism, the viewport and title rules.
 const zlib = require('zlib');
-const { test, expect } = require('./harness');
+const { test, expect, useTestIdentity } = require('./harness');
 const { inspectPackage, readZip, parseManifest, sha256, makeIdentity } = require('../apk/tools');
 const { readAxml } = require('../apk/axml');
+
+test.beforeEach(({ page }) => useTestIdentity(page));
 
 const HTML = '<!doctype html><html><head><title>Snake: Game</title></head><body><canvas></canvas></body></html>';
 const META = '<meta name="viewport" content="width=device-width,initial-scale=1">';
@@ -183,7 +185,7 @@ test('another identity loaded into the page signs with its own certificate', asy
   const before = await page.evaluate(() => APK_C.cert);
   expect(before).not.toBe(other.cert);
   const apk = Buffer.from(await page.evaluate((id) => {
-    Object.assign(APK_C, id);
+    apkUseIdentity(id);
     return apkB64e(buildApk('<p>x</p>', 'x'));
   }, other), 'base64');
   const r = inspectPackage(apk);

@@ -2,8 +2,10 @@
 // WebCrypto, the derived constants, base64 over slice boundaries, DER lengths and object
 // identifiers, and the RSA signature against WebCrypto with the configured key.
 const crypto = require('crypto');
-const { test, expect } = require('./harness');
+const { test, expect, useTestIdentity } = require('./harness');
 const { identityJwk } = require('../apk/tools');
+
+test.beforeEach(({ page }) => useTestIdentity(page));
 
 // FIPS 180-4 section 4.2.2 and 5.3.3.
 const FIPS_K = [

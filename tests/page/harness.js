@@ -3,6 +3,7 @@
 // test routes them itself: routes a test adds later take precedence over this catch-all.
 const base = require('@playwright/test');
 const { APP } = require('./support/host');
+const { testIdentity } = require('../apk/tools');
 
 const LOOPBACK = /^(https?|wss?):\/\/127\.0\.0\.1:43871\//;
 
@@ -36,4 +37,10 @@ async function seed(page, entries) {
   await page.reload();
 }
 
-module.exports = { test, expect: base.expect, APP, seed };
+// Puts the tests' signing identity (made with openssl, tests/apk/make-identity.sh) in use for the
+// package builder of `page`, as the page does with the identity it keeps.
+async function useTestIdentity(page) {
+  await page.evaluate((record) => apkUseIdentity(record), testIdentity());
+}
+
+module.exports = { test, expect: base.expect, APP, seed, useTestIdentity };

@@ -4,7 +4,7 @@
 import { apkAxml } from './axml.js';
 import { apkB64e } from './bytes.js';
 import { apkPkcs7 } from './der.js';
-import { apkCheckSignature, apkIdentity } from './identity.js';
+import { apkCheckSignature, apkDex, apkIdentity } from './identity.js';
 import { apkRsaSign } from './rsa.js';
 import { apkSha256 } from './sha256.js';
 import { apkZip } from './zip.js';
@@ -72,13 +72,15 @@ function apkCertSf(mf, files, sections) {
     apkB64e(apkSha256(mf)) + '\r\n\r\n' + entries.join(''));
 }
 
-// The signed package for `html`, labelled with `title` (the default title when empty).
+// The signed package for `html`, labelled with `title` (the default title when empty), signed
+// with the identity in use (APK_C). APK_DEX, the DEX stub in base64, is a constant the build
+// defines from tools/dex/classes.dex.b64.
 export function buildApk(html, title) {
   const id = apkIdentity();
   const label = apkLabel(title);
   const files = [
     { name: 'AndroidManifest.xml', data: apkAxml(apkPackageName(label), label) },
-    { name: 'classes.dex', data: id.dex },
+    { name: 'classes.dex', data: apkDex(APK_DEX) },
     { name: 'assets/index.html', data: APK_enc.encode(apkAddViewport(html)) },
   ];
   const sections = files.map((f) => apkSection(f.name, f.data));

@@ -2,6 +2,7 @@
    apkPkcs7, the PKCS #7 SignedData block stored as META-INF/CERT.RSA. */
 
 import { apkB64d, apkCat } from './bytes.js';
+import { APK_C } from './record.js';
 
 // Definite length octets: short form below 128, else 0x80 | count and the minimal big-endian bytes.
 export function apkDl(n) {

@@ -1,13 +1,15 @@
-/* Package builder, signing identity: apkIdentity checks the configured record APK_C before a
-   build and apkCheckSignature checks each signature against its certificate, so a missing or
-   malformed identity fails the build with a message instead of yielding a package that a
-   device rejects. */
+/* Package builder, signing identity: apkIdentity checks a record (the one in use, APK_C, before
+   a build; an imported or new one before it is kept) and apkCheckSignature checks each signature
+   against its certificate, so a missing or malformed identity fails with a message instead of
+   yielding a package that a device rejects. apkDex checks the DEX stub the build carries. */
 
 import { apkB64d } from './bytes.js';
-import { apkBytesToBig, apkEmsa, apkMp } from './rsa.js';
+import { APK_C } from './record.js';
+import { apkBytesToBig, apkEmsa, apkMp, apkRsaSign } from './rsa.js';
+import { apkSha256 } from './sha256.js';
 
 const APK_HEX_FIELDS = ['p', 'q', 'dp', 'dq', 'qinv'];
-const APK_B64_FIELDS = ['cert', 'issuer', 'serial', 'dex'];
+const APK_B64_FIELDS = ['cert', 'issuer', 'serial'];
 
 const APK_BAD_CERT = 'התעודה בזהות החתימה פגומה';
 
@@ -64,31 +66,31 @@ function apkSameBytes(a, b) {
   return a.length === b.length && a.every((v, i) => v === b[i]);
 }
 
-// The checked identity: its decoded byte fields, the key parts as big integers, and the
+// The checked identity `record`: its decoded byte fields, the key parts as big integers, and the
 // certificate's modulus and exponent. Throws with a message naming the first fault found.
-export function apkIdentity() {
-  if (typeof APK_C !== 'object' || APK_C === null) throw new Error('לא הוגדרה זהות חתימה לבניית APK');
+export function apkIdentity(record = APK_C) {
+  if (typeof record !== 'object' || record === null || !Object.keys(record).length) {
+    throw new Error('לא הוגדרה זהות חתימה לבניית APK');
+  }
   const id = {};
   for (const f of APK_B64_FIELDS) {
-    if (typeof APK_C[f] !== 'string' || APK_C[f] === '') throw new Error(`בזהות החתימה חסר השדה ${f}`);
+    if (typeof record[f] !== 'string' || record[f] === '') throw new Error(`בזהות החתימה חסר השדה ${f}`);
     try {
-      id[f] = apkB64d(APK_C[f]);
+      id[f] = apkB64d(record[f]);
     } catch (_) {
       throw new Error(`השדה ${f} בזהות החתימה אינו base64 תקין`);
     }
   }
   for (const f of APK_HEX_FIELDS) {
-    if (typeof APK_C[f] !== 'string' || APK_C[f] === '') throw new Error(`בזהות החתימה חסר השדה ${f}`);
-    if (!/^[0-9a-fA-F]{1,256}$/.test(APK_C[f])) throw new Error(`השדה ${f} בזהות החתימה אינו הקסדצימלי תקין`);
-    id[f] = BigInt('0x' + APK_C[f]);
+    if (typeof record[f] !== 'string' || record[f] === '') throw new Error(`בזהות החתימה חסר השדה ${f}`);
+    if (!/^[0-9a-fA-F]{1,256}$/.test(record[f])) throw new Error(`השדה ${f} בזהות החתימה אינו הקסדצימלי תקין`);
+    id[f] = BigInt('0x' + record[f]);
   }
   const cert = apkCertParts(id.cert);
   if (!apkSameBytes(cert.issuer, id.issuer)) throw new Error('השדה issuer בזהות החתימה אינו תואם את התעודה');
   if (!apkSameBytes(cert.serial, id.serial)) throw new Error('השדה serial בזהות החתימה אינו תואם את התעודה');
   if (id.p * id.q !== cert.n) throw new Error('מפתח החתימה אינו תואם את התעודה');
   if (cert.n.toString(16).length !== 512) throw new Error('מפתח החתימה אינו באורך 2048 סיביות');
-  const magic = String.fromCharCode(...id.dex.subarray(0, 4));
-  if (magic !== 'dex\n' || id.dex.length < 112) throw new Error('השדה dex בזהות החתימה אינו קובץ DEX');
   id.n = cert.n;
   id.e = cert.e;
   return id;
@@ -100,4 +102,22 @@ export function apkCheckSignature(sig, hash, id) {
   if (apkMp(apkBytesToBig(sig), id.e, id.n) !== apkBytesToBig(apkEmsa(hash))) {
     throw new Error('החתימה אינה מתאמתת מול התעודה שבזהות החתימה');
   }
+}
+
+// Checks `record` whole before it is kept: its fields, and a trial signature, so CRT parts that do
+// not belong together are found now and not at the next build.
+export function apkCheckIdentity(record) {
+  const id = apkIdentity(record);
+  const digest = apkSha256(new Uint8Array(0));
+  apkCheckSignature(apkRsaSign(digest, record), digest, id);
+}
+
+// The DEX stub's bytes, checked: a build whose stub is not a DEX file fails instead of making a
+// package that cannot start.
+export function apkDex(b64) {
+  const dex = apkB64d(b64);
+  if (String.fromCharCode(...dex.subarray(0, 4)) !== 'dex\n' || dex.length < 112) {
+    throw new Error('קובץ ה-DEX של בונה החבילות פגום');
+  }
+  return dex;
 }

@@ -1,6 +1,8 @@
 /* Package builder, RSA: apkMp (modular exponentiation) and apkRsaSign, the RSASSA-PKCS1-v1_5
    SHA-256 signature made with the signing identity's key in CRT form (APK_C). */
 
+import { APK_C } from './record.js';
+
 // The DER prefix of a SHA-256 DigestInfo (algorithm with NULL parameters, then the 32-byte hash).
 const APK_DIGEST_INFO = Uint8Array.of(
   0x30, 0x31, 0x30, 0x0d, 0x06, 0x09, 0x60, 0x86, 0x48, 0x01, 0x65, 0x03, 0x04, 0x02, 0x01,
@@ -42,10 +44,10 @@ export function apkEmsa(hash) {
   return em;
 }
 
-// The signature of a SHA-256 digest with the configured key: two half-size exponentiations
-// joined by Garner's formula.
-export function apkRsaSign(hash) {
-  const [p, q, dp, dq, qinv] = ['p', 'q', 'dp', 'dq', 'qinv'].map((f) => BigInt('0x' + APK_C[f]));
+// The signature of a SHA-256 digest with the key of `record` (the identity in use unless given):
+// two half-size exponentiations joined by Garner's formula.
+export function apkRsaSign(hash, record = APK_C) {
+  const [p, q, dp, dq, qinv] = ['p', 'q', 'dp', 'dq', 'qinv'].map((f) => BigInt('0x' + record[f]));
   const m = apkBytesToBig(apkEmsa(hash));
   const m1 = apkMp(m % p, dp, p);
   const m2 = apkMp(m % q, dq, q);

@@ -1,10 +1,12 @@
-/* The key card of a bot chat (showKey): paste the API key, choose the model, save and start.
-   The key is sealed by the vault before it is stored; the field is a masked password field. */
+/* The key card of a bot chat (showKey): paste the API key, choose the model, save and start;
+   below it the signing section of the package builder (signing-card.js). The key is sealed by
+   the vault before it is stored; the field is a masked password field. */
 
 import { BOTS, getModel, loadKey, saveKey } from '../gateway/index.js';
 import { $, chatEl, cur, refreshList } from '../shell/index.js';
 import { STORE_KEYS, store } from '../store/index.js';
 import { showChat } from './open.js';
+import { signingCard } from './signing-card.js';
 import { isBotChat } from './state.js';
 import { noteKeySaved } from './hooks.js';
 
@@ -54,7 +56,7 @@ export function showKey() {
   $('deepbar').style.display = 'none';
   const card = keyCard(k);
   const box = $('keyBox');
-  box.replaceChildren(card);
+  box.replaceChildren(card, signingCard());
   box.style.display = 'block';
   prefillKey(k, card);
 }

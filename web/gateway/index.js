@@ -1,4 +1,5 @@
-// Gateway: the four AI services behind ask, their catalogue, prompts and the key vault.
+// Gateway: the four AI services behind ask, their catalogue, prompts and the key vault (API keys
+// and the package builder's signing identity).
 // This entry module exports what other folders use; publish puts the names that device code and
 // the tests reach on window.
 
@@ -22,6 +23,7 @@ export { chatBase, chatHeaders } from './openai.js';
 export { takesDocuments } from './messages.js';
 export { HTML_HINT } from './prompts.js';
 export { hasKey, keyForRequest, loadKey, saveKey, storedKey } from './vault.js';
+export { hasSigningIdentity, loadSigningIdentity, saveSigningIdentity } from './signing.js';
 
 publish({
   ask, BOTS, KEYS, getModel, findGemini, geminiCall, postJson, tryAttempts, systemPrompt, takesDocuments,

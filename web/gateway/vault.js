@@ -18,6 +18,8 @@
      hasKey(bot)          sync; whether a key is stored.
      storedKey(bot)       sync; the stored value as is (sealed), for ask and listModels,
                           which open it only to send it to the bot's own service.
+   sealValue and openValue seal any other secret of the page the same way, under its own storage
+   name (the package builder's signing identity, signing.js).
    A plain key stored by an older version is sealed the first time it is read: by hasKey (the
    chat list asks at start), loadKey, ask or listModels. Nothing here ever logs a key. */
 
@@ -101,24 +103,32 @@ function isSealed(v) {
   return typeof v === 'string' && SEALED_FORM.test(v);
 }
 
-function vaultAad(bot) {
-  return new TextEncoder().encode(STORE_KEYS.apiKey(bot));
-}
-
-async function sealKey(bot, plain) {
+// `plain` sealed for the storage name `name`, which is its additional data: a value only opens
+// under the name it was sealed for.
+export async function sealValue(name, plain) {
   const iv = crypto.getRandomValues(new Uint8Array(12));
-  const ct = await crypto.subtle.encrypt({ name: 'AES-GCM', iv: iv, additionalData: vaultAad(bot) },
+  const ct = await crypto.subtle.encrypt(
+    { name: 'AES-GCM', iv: iv, additionalData: new TextEncoder().encode(name) },
     await vaultKey(), new TextEncoder().encode(plain));
   return SEALED_PREFIX + apkB64e(new Uint8Array(iv)) + ':' + apkB64e(new Uint8Array(ct));
 }
 
-async function unsealKey(bot, sealed) {
+// The plain text of a value sealed for `name`; rejects when it cannot be opened.
+export async function openValue(name, sealed) {
   if (!sealed.startsWith(SEALED_PREFIX)) throw new Error('unknown sealed form');
   const [iv, ct] = sealed.slice(SEALED_PREFIX.length).split(':');
   const plain = await crypto.subtle.decrypt(
-    { name: 'AES-GCM', iv: apkB64d(iv), additionalData: vaultAad(bot) },
+    { name: 'AES-GCM', iv: apkB64d(iv), additionalData: new TextEncoder().encode(name) },
     await vaultKey(), apkB64d(ct || ''));
   return new TextDecoder().decode(plain);
+}
+
+function sealKey(bot, plain) {
+  return sealValue(STORE_KEYS.apiKey(bot), plain);
+}
+
+function unsealKey(bot, sealed) {
+  return openValue(STORE_KEYS.apiKey(bot), sealed);
 }
 
 // ---- Stored keys --------------------------------------------------------------------------

@@ -15,4 +15,5 @@ export const STORE_KEYS = {
   communitySkip: 'comm_skip',
   googleClient: 'google_client',
   googleProfile: 'google_profile',
+  signingIdentity: 'sign_identity',
 };

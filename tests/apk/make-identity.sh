@@ -1,29 +1,24 @@
 #!/usr/bin/env bash
-# Makes a signing identity for the page's package builder: a fresh 2048-bit RSA key, a
-# self-signed X.509 v3 certificate without extensions (commonName "DO Ved" as UTF8String, a
-# 19-byte serial, valid from 2026-01-01 00:00:00 to 2049-12-31 23:59:59 UTC as UTCTime,
-# sha256WithRSAEncryption), and writes one JSON object:
+# Makes a signing identity file with openssl, independently of the page: the tests' throwaway
+# identities, in the JSON form the page exports and imports and that identity files made for
+# older versions have. A fresh 2048-bit RSA key, a self-signed X.509 v3 certificate without
+# extensions (commonName "DO Ved" as UTF8String, a 19-byte serial, valid from 2026-01-01
+# 00:00:00 to 2049-12-31 23:59:59 UTC as UTCTime, sha256WithRSAEncryption), as one JSON object:
 #   cert    base64 DER of the certificate
 #   issuer  base64 DER of the certificate's issuer Name (the element exactly as in cert)
 #   serial  base64 DER of the certificate's serialNumber INTEGER (the element exactly as in cert)
 #   p, q, dp, dq, qinv   the key in CRT form, 256 lower-case hexadecimal digits each
 #   dex     base64 of the DEX stub (tools/dex/classes.dex.b64)
-# The file holds a private key: it is created with mode 0600, and an existing file is never
-# replaced, since packages signed with another key cannot update apps already installed.
+# The file holds a private key, so it is created with mode 0600.
 #
-# Usage: tools/identity/make_identity.sh [output]
-#   output defaults to $HOME/.config/vezizov-ai/apk-identity.json
+# Usage: tests/apk/make-identity.sh <output>
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-out=${1:-$HOME/.config/vezizov-ai/apk-identity.json}
-dex_file=$here/../dex/classes.dex.b64
+out=${1:?usage: make-identity.sh <output>}
+dex_file=$here/../../tools/dex/classes.dex.b64
 
-if [[ -e $out ]]; then
-  echo "make_identity: keeping the existing signing identity $out" >&2
-  exit 0
-fi
-[[ -s $dex_file ]] || { echo "make_identity: missing $dex_file" >&2; exit 1; }
+[[ -s $dex_file ]] || { echo "make-identity: missing $dex_file" >&2; exit 1; }
 
 umask 077
 work=$(mktemp -d)
@@ -90,7 +85,7 @@ openssl asn1parse -genconf "$work/cert.cnf" -noout -out "$work/cert.der"
 openssl x509 -inform DER -in "$work/cert.der" -noout -pubkey > "$work/cert-pub.pem"
 openssl pkey -in "$work/key.pem" -pubout > "$work/key-pub.pem"
 cmp -s "$work/cert-pub.pem" "$work/key-pub.pem" ||
-  { echo "make_identity: certificate does not carry the new key" >&2; exit 1; }
+  { echo "make-identity: certificate does not carry the new key" >&2; exit 1; }
 openssl dgst -sha256 -verify "$work/cert-pub.pem" -signature "$work/tbs.sig" "$work/tbs.der" >/dev/null
 
 # Cuts one element out of cert.der: $1 = its line in asn1parse's listing of depth-2 elements
@@ -108,17 +103,16 @@ element_b64() {
 openssl rsa -in "$work/key.pem" -traditional -outform DER -out "$work/key.der" 2>/dev/null
 mapfile -t ints < <(openssl asn1parse -inform DER -in "$work/key.der" |
   sed -nE 's/.*prim: INTEGER +:([0-9A-Fa-f]+)$/\1/p')
-((${#ints[@]} == 9)) || { echo "make_identity: unexpected key layout" >&2; exit 1; }
+((${#ints[@]} == 9)) || { echo "make-identity: unexpected key layout" >&2; exit 1; }
 # Lower case, left-padded with zeros to 256 digits.
 hex256() {
   local h
   h=$(tr 'A-F' 'a-f' <<<"$1" | sed 's/^0*//')
-  ((${#h} <= 256)) || { echo "make_identity: key part longer than 1024 bits" >&2; exit 1; }
+  ((${#h} <= 256)) || { echo "make-identity: key part longer than 1024 bits" >&2; exit 1; }
   printf '%*s' $((256 - ${#h})) '' | tr ' ' 0
   printf '%s' "$h"
 }
 
-mkdir -p "$(dirname "$out")"
 tmp=$(mktemp "$out.XXXXXX")
 cat > "$tmp" <<EOF
 {
@@ -133,11 +127,4 @@ cat > "$tmp" <<EOF
   "dex": "$(tr -d '\n' < "$dex_file")"
 }
 EOF
-# -n: a file that appeared meanwhile wins; ours is dropped.
-mv -n "$tmp" "$out"
-if [[ -e $tmp ]]; then
-  rm -f "$tmp"
-  echo "make_identity: keeping the existing signing identity $out" >&2
-else
-  echo "make_identity: wrote a new signing identity to $out" >&2
-fi
+mv "$tmp" "$out"
