@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows executable build-win/vezizov-ai.exe with mingw-w64, and the test
 # programs that run under Wine. Extra arguments are passed to CMake's configure step (for
-# example -DVEZIZOV_APK_IDENTITY=... or -DVEZIZOV_NEWS_KORE_ORIGIN=...).
+# example -DVEZIZOV_NEWS_KORE_ORIGIN=...).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \

@@ -2,16 +2,12 @@
 # Installs the program for the desktop: what the build needs, a Release build in build-release/,
 # the Debian package made from it by cpack, and that package installed with apt (which brings
 # its run-time dependencies). The application menu then lists "Vezizov AI". As root, like the
-# README's other commands; the signing identity is the invoking user's, made once as in
-# scripts/setup-and-run.sh.
+# README's other commands.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
-identity="${VEZIZOV_APK_IDENTITY:-$HOME/.config/vezizov-ai/apk-identity.json}"
-bash tools/identity/make_identity.sh "$identity"
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DVEZIZOV_BUILD_TESTS=OFF \
-  -DVEZIZOV_APK_IDENTITY="$identity"
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DVEZIZOV_BUILD_TESTS=OFF
 cmake --build build-release -j"$(nproc)"
 rm -rf build-release/package
 cpack --config build-release/CPackConfig.cmake -B build-release/package

@@ -6,6 +6,5 @@
 # (scripts/install-deps.sh --test).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-identity="$PWD/build/test-apk-identity.json"
-bash scripts/build-windows.sh -DVEZIZOV_APK_IDENTITY="$identity"
+bash scripts/build-windows.sh
 bash scripts/in-netns.sh bash tests/windows/run_under_wine.sh build-win build

@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds everything in build/ (with a throwaway signing identity)
-# and runs every test: the host's tests through ctest, the same checks against the Windows
+# Installs what the tests need, builds everything in build/ and runs every test: the host's tests through ctest, the same checks against the Windows
 # executable under Wine (build-win/), a repeatable fuzzing run of the news
 # decoding, then the page's tests in headless Chromium. Where the system's Node is older than the
 # test tools need, a pinned Node is installed into tools/node first (scripts/use-node.sh).
@@ -14,16 +13,14 @@ source scripts/use-node.sh
 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund
 
 mkdir -p build
-identity="$PWD/build/test-apk-identity.json"
-[[ -f "$identity" ]] || bash tools/identity/make_identity.sh "$identity"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEZIZOV_APK_IDENTITY="$identity"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
 
 bash scripts/in-netns.sh ctest --test-dir build --output-on-failure -j"$(nproc)"
 # The Windows executable, cross-built and checked under Wine: the host's integration tests
 # against the .exe and the WinHTTP fetcher's tests (a few minutes; the first run makes the prefix).
 bash scripts/test-windows.sh
-# The signing identity script and the committed DEX stub, checked by the real Android tools.
+# The tests' identity files and the committed DEX stub, checked by the real Android tools.
 node --test tests/apk/*.test.js
 # The news decoder, clean, discovery and the endpoint loop under libFuzzer: the corpus and a
 # fixed number of mutations from a fixed seed, the same on every run.
@@ -38,7 +35,7 @@ for id in KORE GIZRA HM EMESS CAT; do
   port=$((port + 1))
 done
 cmake -S . -B build/page-host -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEZIZOV_BUILD_TESTS=OFF \
-  -DVEZIZOV_APK_IDENTITY="$identity" "${news_origins[@]}"
+  "${news_origins[@]}"
 cmake --build build/page-host -j"$(nproc)" --target vezizov-ai
 VEZIZOV_BIN="$PWD/build/page-host/vezizov-ai" bash scripts/in-netns.sh \
   npx playwright test --config tests/page/playwright.config.js

@@ -3,7 +3,7 @@
 //   apkSha256 throughput against WebCrypto's SHA-256 on 8 MiB (goal: at least a quarter of it).
 // Each figure is given as wall-clock time and as CPU time of the page's renderer process (all its
 // threads, so WebCrypto's worker counts), which stays meaningful on a busy machine.
-// Needs a build whose page carries a signing identity.
+// The page makes the signing identity it signs with, as on a first build; making one is timed too.
 //   VEZIZOV_BIN=build/vezizov-ai bash scripts/in-netns.sh node bench/apk/apk.bench.js
 const { chromium } = require('@playwright/test');
 const { startHost, stopHost, APP } = require('../../tests/page/support/host');
@@ -76,7 +76,7 @@ async function measure(page, cdp) {
     sha1m: await timeInPage(page, cdp, (n) => { const b = APK_enc.encode(makePage(n)); return () => apkSha256(b); }, MiB),
     crc1m: await timeInPage(page, cdp, (n) => { const b = APK_enc.encode(makePage(n)); return () => apkCrc(b); }, MiB),
     sign: await timeInPage(page, cdp, () => { const d = apkSha256(new Uint8Array(1)); return () => apkRsaSign(d); }),
-    identity: await timeInPage(page, cdp, () => () => apkIdentity()),
+    identity: await timeInPage(page, cdp, () => () => apkMakeIdentity()),
     sha8m: await timeInPage(page, cdp, (n) => { const b = randomBytes(n); return () => apkSha256(b); }, 8 * MiB),
     webcrypto8m: await timeInPage(page, cdp, (n) => { const b = randomBytes(n); return () => crypto.subtle.digest('SHA-256', b); }, 8 * MiB),
   };
@@ -89,7 +89,7 @@ async function measure(page, cdp) {
     const page = await browser.newPage();
     await page.route((url) => !url.toString().startsWith(APP), (r) => r.abort());
     await page.goto(APP);
-    if (await page.evaluate(() => APK_C === null)) throw new Error('this build has no signing identity');
+    await page.evaluate(async () => apkUseIdentity(await apkMakeIdentity()));
     const cdp = await page.context().newCDPSession(page);
     await cdp.send('Performance.enable');
     const r = await measure(page, cdp);
@@ -100,7 +100,7 @@ async function measure(page, cdp) {
     line('  apkSha256, 1 MiB', r.sha1m);
     line('  apkCrc, 1 MiB', r.crc1m);
     line('  apkRsaSign', r.sign);
-    line('  apkIdentity (checks, parse)', r.identity);
+    line('apkMakeIdentity (RSA 2048, certificate)', r.identity);
     const ours = line('apkSha256, 8 MiB', r.sha8m);
     const theirs = line('WebCrypto SHA-256, 8 MiB', r.webcrypto8m);
     const mibps = (ms) => (8000 / ms).toFixed(0);
