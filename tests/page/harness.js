@@ -19,13 +19,19 @@ const test = base.test.extend({
     await use([]);
   },
   page: async ({ context, pageErrors }, use) => {
-    await context.route(isOutside, (route) => route.abort('blockedbyclient'));
-    const page = await context.newPage();
-    page.on('pageerror', (err) => pageErrors.push(String(err && err.stack || err)));
-    await page.goto(APP);
-    await use(page);
+    await use(await openApp(context, pageErrors));
   },
 });
+
+// A new page of `context` showing the app, with requests that leave the loopback host aborted
+// and errors thrown out of the page's code collected in `pageErrors`.
+async function openApp(context, pageErrors) {
+  await context.route(isOutside, (route) => route.abort('blockedbyclient'));
+  const page = await context.newPage();
+  page.on('pageerror', (err) => pageErrors.push(String(err && err.stack || err)));
+  await page.goto(APP);
+  return page;
+}
 
 // Replaces local storage with `entries` (raw stored text, the setup dialog already offered) and
 // reloads the app.
@@ -43,4 +49,4 @@ async function useTestIdentity(page) {
   await page.evaluate((record) => apkUseIdentity(record), testIdentity());
 }
 
-module.exports = { test, expect: base.expect, APP, seed, useTestIdentity };
+module.exports = { test, expect: base.expect, APP, seed, openApp, useTestIdentity };
