@@ -2,8 +2,8 @@
 #
 #   cmake -DMANIFEST=<file> -P assemble_page.cmake
 #
-# The manifest (written at configure time) sets TEMPLATE (HTML holding the /*@STYLES@*/ and
-# /*@SCRIPTS@*/ markers, and <!--@MARKUP@--> when MARKUP is not empty), OUT, MARKUP (the body's
+# The manifest (written at configure time) sets TEMPLATE (HTML holding the /*@SCRIPTS@*/ marker,
+# the /*@STYLES@*/ marker when STYLES is not empty, and <!--@MARKUP@--> when MARKUP is not empty), OUT, MARKUP (the body's
 # fragments in document order), INSETS (fragments that another fragment places with a marker
 # <!--@folder/file.html@-->), WEB (the folder those names are relative to), STYLES and SCRIPTS (file lists in order; for the main document
 # the one bundled script).
@@ -28,7 +28,11 @@ function(check_no_closing_tag text tag path)
 endfunction()
 
 read_source("${TEMPLATE}" document)
-foreach(marker "/*@STYLES@*/" "/*@SCRIPTS@*/")
+set(markers "/*@SCRIPTS@*/")
+if(STYLES)
+  list(APPEND markers "/*@STYLES@*/")
+endif()
+foreach(marker IN LISTS markers)
   string(FIND "${document}" "${marker}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "${TEMPLATE} has no ${marker} marker")

@@ -1,5 +1,6 @@
-# The served asset tree: index.html and news.html assembled from web/, the four avatars, all
-# compiled into the `vezizov_assets` library (host/assets/asset_tree.h).
+# The served asset tree: index.html, news.html and preview.html assembled from web/, each with the
+# Content-Security-Policy the host sends with it, and the four avatars, all compiled into the
+# `vezizov_assets` library (host/assets/asset_tree.h).
 
 set(WEB ${CMAKE_SOURCE_DIR}/web)
 set(ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
@@ -30,7 +31,7 @@ file(GLOB channel_styles CONFIGURE_DEPENDS ${WEB}/channel/*.css)
 # the build when to bundle again (the imports decide what goes in and in which order).
 find_program(ESBUILD esbuild REQUIRED)
 file(GLOB_RECURSE page_modules CONFIGURE_DEPENDS ${WEB}/*.js)
-list(FILTER page_modules EXCLUDE REGEX "/web/channel/")
+list(FILTER page_modules EXCLUDE REGEX "/web/(channel|preview)/")
 # The channel page's own bundle, from web/channel/main.js: it shares the settings and the news
 # outlets' table with the main page.
 file(GLOB channel_modules CONFIGURE_DEPENDS ${WEB}/channel/*.js)
@@ -72,13 +73,38 @@ function(page_document name template markup insets styles scripts)
     VERBATIM)
 endfunction()
 
+# The policy of a served document, made from its template and the settings after the document
+# is assembled (cmake/page_policy.cmake); the host sends it as the document's
+# Content-Security-Policy header.
+function(page_policy name template)
+  set(policy ${CMAKE_BINARY_DIR}/page/${name}.policy)
+  add_custom_command(
+    OUTPUT ${policy}
+    COMMAND ${CMAKE_COMMAND} -DDOCUMENT=${ASSET_DIR}/${name} -DPOLICY=${template}
+            -DSETTINGS=${WEB}/settings.js -DOUT=${policy} -P ${CMAKE_SOURCE_DIR}/cmake/page_policy.cmake
+    DEPENDS ${ASSET_DIR}/${name} ${template} ${WEB}/settings.js
+            ${CMAKE_SOURCE_DIR}/cmake/page_policy.cmake
+    COMMENT "Writing the content policy of ${name}"
+    VERBATIM)
+endfunction()
+
 page_document(index.html ${WEB}/index.html "${page_markup}" "${page_insets}" "${page_styles}"
               "${page_bundle}")
 page_document(news.html ${WEB}/channel/news.html "" "" "${channel_styles}" "${channel_bundle}")
+page_document(preview.html ${WEB}/preview/page.html "" "" "" "${WEB}/preview/page.js")
+page_policy(index.html ${WEB}/index.policy)
+page_policy(news.html ${WEB}/channel/news.policy)
+page_policy(preview.html ${WEB}/preview/page.policy)
 
-set(asset_files ${ASSET_DIR}/index.html ${ASSET_DIR}/news.html)
+set(asset_files ${ASSET_DIR}/index.html ${ASSET_DIR}/news.html ${ASSET_DIR}/preview.html)
+set(asset_args)
+foreach(document index.html news.html preview.html)
+  list(APPEND asset_args ${ASSET_DIR}/${document} --policy ${CMAKE_BINARY_DIR}/page/${document}.policy)
+  list(APPEND asset_policies ${CMAKE_BINARY_DIR}/page/${document}.policy)
+endforeach()
 foreach(bot gemini claude gpt grok)
   list(APPEND asset_files ${WEB}/avatars/${bot}.png)
+  list(APPEND asset_args ${WEB}/avatars/${bot}.png)
 endforeach()
 
 # The generator runs on the build machine; a cross build compiles it with the machine's own
@@ -102,8 +128,8 @@ endif()
 
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/generated/assets.cpp
-  COMMAND ${embed_assets} ${CMAKE_BINARY_DIR}/generated/assets.cpp ${asset_files}
-  DEPENDS ${embed_assets} ${asset_files}
+  COMMAND ${embed_assets} ${CMAKE_BINARY_DIR}/generated/assets.cpp ${asset_args}
+  DEPENDS ${embed_assets} ${asset_files} ${asset_policies}
   COMMENT "Embedding the asset tree"
   VERBATIM)
 

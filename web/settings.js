@@ -35,6 +35,9 @@ export const SETTINGS = {
   newsCatLogo: 'https://cat.blog.example/api/files/logo.png',
   // The favicon service: a logo that fails is replaced by <faviconService>/s2/favicons?....
   faviconService: 'https://www.google.com',
+  // Where the favicon service's answer sends the browser for the icon itself (it redirects to
+  // its image hosts); the page's policy lets images load from there.
+  faviconImages: 'https://*.gstatic.com',
   // The privacy-enhanced video player: a row's video id plays in <videoPlayer>/embed/<id>.
   videoPlayer: 'https://www.youtube-nocookie.com',
 

@@ -10,6 +10,8 @@ namespace vz {
 struct Asset {
   std::string_view name;
   std::string_view bytes;
+  // The Content-Security-Policy sent with the file; empty for a file that has none.
+  std::string_view policy = {};
 };
 
 // The embedded files. The storage is static and never changes, so the views stay valid for the

@@ -71,6 +71,9 @@ Answer StaticFiles::serveFile(const Request& req, const Asset& file) const {
   Answer answer;
   answer.head.set(beast_http::field::accept_ranges, "bytes");
   answer.head.set(beast_http::field::content_type, type);
+  if (!file.policy.empty()) {
+    answer.head.set("Content-Security-Policy", file.policy);
+  }
   answer.body = file.bytes;
   if (!rangeApplies(req)) return answer;
 

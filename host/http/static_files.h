@@ -1,7 +1,8 @@
 // The static file handler over the embedded asset tree: "/" is index.html, "/<name>" a file of
 // the tree, any path ending in "/index.html" a redirect to "./", everything else 404. GET answers
-// byte ranges; HEAD is answered by the server as GET without the content. Read-only after
-// construction, so one instance serves every thread.
+// byte ranges; HEAD is answered by the server as GET without the content. A file's policy goes out
+// as its Content-Security-Policy header. Read-only after construction, so one instance serves
+// every thread.
 #pragma once
 
 #include "assets/asset_tree.h"

@@ -13,9 +13,9 @@ using beast_http::field;
 using beast_http::verb;
 
 constexpr Asset kTree[] = {
-    {"index.html", "<!DOCTYPE html><p>home</p>"},
-    {"news.html", "<!DOCTYPE html><p>news</p>"},
-    {"gpt.png", "\x89PNG0123456789"},
+    {"index.html", "<!DOCTYPE html><p>home</p>", "default-src 'none'; script-src 'sha256-x'"},
+    {"news.html", "<!DOCTYPE html><p>news</p>", "frame-ancestors 'self'"},
+    {"gpt.png", "\x89PNG0123456789", ""},
 };
 
 class StaticFilesTest : public ::testing::Test {
@@ -34,12 +34,14 @@ struct Case {
   unsigned status;
   std::string_view type;
   std::string_view body;
+  std::string_view policy = "";
 };
 
 TEST_F(StaticFilesTest, AnswersOfThePaths) {
   const Case cases[] = {
-      {verb::get, "/", 200, "text/html; charset=utf-8", kTree[0].bytes},
-      {verb::get, "/news.html", 200, "text/html; charset=utf-8", kTree[1].bytes},
+      {verb::get, "/", 200, "text/html; charset=utf-8", kTree[0].bytes, kTree[0].policy},
+      {verb::head, "/", 200, "text/html; charset=utf-8", kTree[0].bytes, kTree[0].policy},
+      {verb::get, "/news.html", 200, "text/html; charset=utf-8", kTree[1].bytes, kTree[1].policy},
       {verb::get, "/gpt.png", 200, "image/png", kTree[2].bytes},
       {verb::head, "/gpt.png", 200, "image/png", kTree[2].bytes},
       {verb::get, "/index.html", 301, "", ""},
@@ -67,6 +69,9 @@ TEST_F(StaticFilesTest, AnswersOfThePaths) {
     EXPECT_EQ(a.head[field::accept_ranges], c.status == 200 ? "bytes" : "");
     EXPECT_EQ(a.head["X-Content-Type-Options"], c.status >= 400 ? "nosniff" : "");
     EXPECT_EQ(a.head[field::allow], c.status == 405 ? "GET, HEAD" : "");
+    // A file's policy goes out with the file, and only with it.
+    EXPECT_EQ(a.head["Content-Security-Policy"], c.policy);
+    EXPECT_EQ(a.head.count("Content-Security-Policy"), c.policy.empty() ? 0u : 1u);
   }
 }
 

@@ -17,7 +17,8 @@ std::string_view typeOf(std::string_view name) {
 }
 
 TEST_F(ServeTest, EveryFileOfTheTree) {
-  ASSERT_EQ(assetTree().size(), 6u);
+  // The two pages, the preview frame's document and the four avatars.
+  ASSERT_EQ(assetTree().size(), 7u);
   for (const Asset& file : assetTree()) {
     SCOPED_TRACE(file.name);
     const std::string target = file.name == "index.html" ? "/" : "/" + std::string(file.name);
@@ -28,6 +29,9 @@ TEST_F(ServeTest, EveryFileOfTheTree) {
     EXPECT_EQ(answer->body(), file.bytes);
     EXPECT_EQ(answer->count(field::last_modified), 0u);
     EXPECT_FALSE((*answer)[field::date].empty());
+    // Every document goes out with its policy; the images have none.
+    EXPECT_EQ((*answer)["Content-Security-Policy"], file.policy);
+    EXPECT_EQ(file.policy.empty(), file.name.ends_with(".png"));
   }
 }
 
