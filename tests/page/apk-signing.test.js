@@ -92,7 +92,7 @@ test('the first build makes the identity and keeps it sealed; later builds, afte
   expect(pageErrors).toEqual([]);
 });
 
-test('the key card exports the identity, and a fresh profile that imports the file signs with the same certificate', async ({ page, browser, pageErrors }) => {
+test('the key card exports the identity, and a fresh profile that imports the file signs with the same certificate', async ({ page, browser, pageErrors, policyViolations }) => {
   await openApkChat(page);
   await openKeyCard(page);
   await expect(page.locator('#sStatus')).toContainText('עדיין אין זהות חתימה');
@@ -112,7 +112,7 @@ test('the key card exports the identity, and a fresh profile that imports the fi
 
   const fresh = await browser.newContext();
   try {
-    const other = await openApp(fresh, pageErrors);
+    const other = await openApp(fresh, pageErrors, policyViolations);
     await openApkChat(other);
     await importFile(other, file);
     await expect(other.locator('#sMsg')).toHaveText(IMPORTED);

@@ -18,17 +18,30 @@ const test = base.test.extend({
   pageErrors: async ({}, use) => {
     await use([]);
   },
-  page: async ({ context, pageErrors }, use) => {
-    await use(await openApp(context, pageErrors));
+  // What the browser reports as blocked by a page's content policy. The page must work within
+  // its policy, so every test ends with none; a test that provokes one takes it out itself.
+  policyViolations: async ({}, use) => {
+    const violations = [];
+    await use(violations);
+    base.expect(violations, 'content policy violations').toEqual([]);
+  },
+  page: async ({ context, pageErrors, policyViolations }, use) => {
+    await use(await openApp(context, pageErrors, policyViolations));
   },
 });
 
-// A new page of `context` showing the app, with requests that leave the loopback host aborted
-// and errors thrown out of the page's code collected in `pageErrors`.
-async function openApp(context, pageErrors) {
+const POLICY_REPORT = /Content Security Policy/;
+
+// A new page of `context` showing the app, with requests that leave the loopback host aborted,
+// errors thrown out of the page's code collected in `pageErrors` and the policy's reports in
+// `policyViolations`.
+async function openApp(context, pageErrors, policyViolations = []) {
   await context.route(isOutside, (route) => route.abort('blockedbyclient'));
   const page = await context.newPage();
   page.on('pageerror', (err) => pageErrors.push(String(err && err.stack || err)));
+  page.on('console', (msg) => {
+    if (POLICY_REPORT.test(msg.text())) policyViolations.push(msg.text());
+  });
   await page.goto(APP);
   return page;
 }

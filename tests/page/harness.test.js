@@ -6,7 +6,8 @@ test('the app is served by the host, starts without errors, and outside requests
   // An error while the page script starts stops all of it.
   expect(pageErrors).toEqual([]);
   expect(await page.evaluate(() => typeof startPage)).toBe('function');
+  // An address the page's policy allows, so that what stops it is the harness.
   const outside = await page.evaluate(() =>
-    fetch('https://outside.example/').then(() => 'reached', () => 'blocked'));
+    fetch(SETTINGS.openaiApi + '/').then(() => 'reached', () => 'blocked'));
   expect(outside).toBe('blocked');
 });

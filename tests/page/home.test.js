@@ -1,6 +1,6 @@
 // The home screen: the chats, calls and updates tabs, the search, the contacts and the hand-over
 // of a contact chat's message to the messenger's click-to-chat link.
-const { test, expect, seed } = require('./harness');
+const { test, expect, seed, APP } = require('./harness');
 
 const BOT_SUBS = {
   gemini: 'שוחח עם Gemini Flash-Lite (מהיר וחינמי)',
@@ -31,6 +31,17 @@ async function rowNames(page) {
 async function setAddress(page, name, address) {
   await page.evaluate(([n, a]) => { SETTINGS[n] = a; }, [name, address]);
   return address;
+}
+
+// Serves the app as a build whose settings name `origin` would: its policy lets the page frame
+// it. Takes effect from the next load of the app.
+async function allowFrame(context, origin) {
+  await context.route(APP, async (route) => {
+    const response = await route.fetch();
+    const headers = response.headers();
+    headers['content-security-policy'] = headers['content-security-policy'].replace('frame-src', `frame-src ${origin}`);
+    await route.fulfill({ response, headers });
+  });
 }
 
 // Records the addresses requested from `origin`, answering each with an empty page.
@@ -273,6 +284,7 @@ test.describe('updates tab', () => {
   });
 
   test('the forum row opens the recent posts in a frame; back empties it', async ({ page, context }) => {
+    await allowFrame(context, 'https://meridot.test');
     await seed(page, {});
     const base = await setAddress(page, 'forumSite', 'https://meridot.test');
     const seen = await recordOrigin(context, base);

@@ -311,7 +311,7 @@ test.describe('preview', () => {
     await expect(frame.locator('#out')).toHaveText('ls:blocked|parent:blocked|cookie:blocked|origin:null');
     await page.locator('#pclose').click();
     await expect(page.locator('#prevw')).toBeHidden();
-    expect(await page.locator('#pframe').getAttribute('srcdoc')).toBe('');
+    expect(await page.locator('#pframe').getAttribute('src')).toBe('about:blank');
   });
 });
 
