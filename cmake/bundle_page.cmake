@@ -19,8 +19,11 @@ if(DEFINED DEX AND NOT DEX STREQUAL "")
   endif()
 endif()
 
+# Minified: the libraries the page bundles would otherwise take half again the host's size.
+# Their licence comments are kept at the end of the script.
 execute_process(
   COMMAND "${ESBUILD}" "${ENTRY}" --bundle --format=iife --charset=utf8 --log-level=warning
+          --minify --legal-comments=eof
           "--banner:js=\"use strict\";" "--define:APK_DEX=\"${dex}\""
           "--metafile=${METAFILE}" "--outfile=${OUT}"
   RESULT_VARIABLE status)

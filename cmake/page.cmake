@@ -30,6 +30,14 @@ file(GLOB channel_styles CONFIGURE_DEPENDS ${WEB}/channel/*.css)
 # The page's modules, bundled from web/main.js by esbuild into one script; the glob only tells
 # the build when to bundle again (the imports decide what goes in and in which order).
 find_program(ESBUILD esbuild REQUIRED)
+# The page's libraries (Markdown, formulas, code colouring) come from the npm registry at the
+# versions package-lock.json pins; `npm ci` puts them into node_modules/, whose own lock file
+# changes with every install, so the bundle follows it.
+set(page_libraries ${CMAKE_SOURCE_DIR}/node_modules/.package-lock.json)
+if(NOT EXISTS ${page_libraries})
+  message(FATAL_ERROR "The page's libraries are not installed: run `npm ci --omit=dev` in "
+                      "${CMAKE_SOURCE_DIR} (scripts/setup-and-run.sh does)")
+endif()
 file(GLOB_RECURSE page_modules CONFIGURE_DEPENDS ${WEB}/*.js)
 list(FILTER page_modules EXCLUDE REGEX "/web/(channel|preview)/")
 # The channel page's own bundle, from web/channel/main.js: it shares the settings and the news
@@ -52,7 +60,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -DESBUILD=${ESBUILD} -DENTRY=${WEB}/main.js -DOUT=${page_bundle}
           -DMETAFILE=${CMAKE_BINARY_DIR}/page/index.meta.json
           -DDEX=${dex_stub} -P ${CMAKE_SOURCE_DIR}/cmake/bundle_page.cmake
-  DEPENDS ${page_modules} ${dex_stub} ${CMAKE_SOURCE_DIR}/cmake/bundle_page.cmake
+  DEPENDS ${page_modules} ${dex_stub} ${page_libraries} ${CMAKE_SOURCE_DIR}/cmake/bundle_page.cmake
           ${CMAKE_SOURCE_DIR}/cmake/check_page_layers.cmake
   COMMENT "Bundling the page's modules"
   VERBATIM)

@@ -1,9 +1,12 @@
 /* Chat feedback inside the message list `msgs`: time, bubble (grouped by sender key), the
-   typing bubble, error lines, note chips and scrollToEnd (the message list to its end). Every text goes in as text. */
+   typing bubble, error lines, note chips and scrollToEnd (the message list to its end). Every
+   text goes in as text; the isolated pieces of error lines and notes read in their own order. */
 
 import { BOTS } from '../gateway/index.js';
 import { $, COL, IMG, chatEl, cur, spriteIcon } from '../shell/index.js';
 import { renderRich } from './rich.js';
+import { fillIsolated } from './bidi.js';
+import { fillText } from './text.js';
 
 // ============================================================================
 // Helpers
@@ -14,35 +17,6 @@ const TIME_FMT = new Intl.DateTimeFormat('he-IL', { hour: '2-digit', minute: '2-
 export function time(ms) {
   const d = new Date(ms);
   return isNaN(d.getTime()) ? '' : TIME_FMT.format(d);
-}
-
-// A run of this many characters without white space gets a line-break opportunity after it:
-// the browser's line breaker reshapes the rest of an unbreakable run at every line, which turns
-// one huge word (a hostile or broken answer) into minutes of layout.
-const LONG_RUN = 1000;
-
-function isBlank(c) {
-  return c === 32 || c === 10 || c === 9 || c === 13 || c === 12;
-}
-
-// Fills a text block: the text as text nodes, with an empty <wbr> after every LONG_RUN
-// characters of an unbroken run. The text itself (and so what a copy takes) is unchanged.
-export function fillText(block, text) {
-  if (text.length <= LONG_RUN) {
-    block.appendChild(document.createTextNode(text));
-    return;
-  }
-  let from = 0;
-  let run = 0;
-  for (let i = 0; i < text.length; i++) {
-    run = isBlank(text.charCodeAt(i)) ? 0 : run + 1;
-    if (run === LONG_RUN) {
-      block.append(document.createTextNode(text.slice(from, i + 1)), document.createElement('wbr'));
-      from = i + 1;
-      run = 0;
-    }
-  }
-  block.appendChild(document.createTextNode(text.slice(from)));
 }
 
 export function scrollToEnd() {
@@ -151,7 +125,8 @@ export function typingOff() {
 }
 
 export function errMsg(text) {
-  const e = chatEl('div', 'm err', String(text));
+  const e = chatEl('div', 'm err');
+  fillIsolated(e, text);
   e.dir = 'rtl';
   $('msgs').appendChild(e);
   scrollToEnd();
@@ -162,8 +137,10 @@ export function errMsg(text) {
 export function note(text) {
   const box = $('msgs');
   if (!$('chat').classList.contains('on') || box.getClientRects().length === 0) return;
-  const chip = chatEl('div', 'chip', String(text));
-  chip.dir = 'auto';
+  const chip = chatEl('div', 'chip');
+  fillIsolated(chip, text);
+  // The page's own Hebrew sentence, even when it starts with a name or a model id.
+  chip.dir = 'rtl';
   box.appendChild(chip);
   scrollToEnd();
 }

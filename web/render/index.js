@@ -13,7 +13,8 @@ export { bubble, errMsg, note, scrollToEnd, time, typingOff, typingOn } from './
 export { dlFile } from './files.js';
 export { fname, titleOf } from './parse.js';
 export { wirePreview } from './preview.js';
-export { onApkButton } from './rich.js';
+export { fillIsolated, isolate } from './bidi.js';
+export { onApkButton } from './code-box.js';
 
 publish({
   bubble, errMsg, note, scrollToEnd, time, typingOff, typingOn, copyText, dlFile, FENCE, fname,

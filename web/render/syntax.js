@@ -1,0 +1,100 @@
+/* Code colouring: colourWhenSeen colours a code box's text once the box comes near the screen;
+   colourCode does it at once. The grammar is the one the box's label names, else the one
+   detected from the code; the coloured runs are elements holding text, styled by the theme. */
+
+import hljs from 'highlight.js/lib/core';
+import { appendCode } from './code-text.js';
+import { GRAMMARS } from './syntax-languages.js';
+
+for (const [name, grammar] of Object.entries(GRAMMARS)) hljs.registerLanguage(name, grammar);
+
+// Longer code stays plain: colouring it would hold the page for longer than it helps.
+const MAX_COLOURED = 100000;
+// Detection reads the start of the code only; every grammar is tried on it.
+const DETECT_SAMPLE = 2000;
+// Below this relevance a detected language is a guess, and a wrong colouring misleads more
+// than none.
+const MIN_RELEVANCE = 5;
+// Boxes this far outside the list's visible part are coloured ahead of being scrolled to.
+const AHEAD = '600px 0px';
+
+// ============================================================================
+// Colouring
+// ============================================================================
+
+// The grammar for a box: its label's when known, none for an unknown label, else detected.
+function grammarOf(code, lang) {
+  if (lang) return hljs.getLanguage(lang) ? lang : '';
+  const guess = hljs.highlightAuto(code.slice(0, DETECT_SAMPLE));
+  return guess.language && guess.relevance >= MIN_RELEVANCE ? guess.language : '';
+}
+
+// A token scope as a class: "title.function" → "hl-title"; embedded languages get none.
+function scopeClass(scope) {
+  if (!scope || scope.startsWith('language:')) return '';
+  return 'hl-' + scope.split('.')[0];
+}
+
+// The highlighter's token tree as elements: each scope a span, each text run as code text.
+function appendTree(parent, node) {
+  for (const child of node.children) {
+    if (typeof child === 'string') {
+      appendCode(parent, child);
+      continue;
+    }
+    const cls = scopeClass(child.scope);
+    if (!cls) {
+      appendTree(parent, child);
+      continue;
+    }
+    const span = document.createElement('span');
+    span.className = cls;
+    appendTree(span, child);
+    parent.appendChild(span);
+  }
+}
+
+// Colours the code in `pre` (which holds it as plain code text); false when it stays plain.
+export function colourCode(pre, code, lang) {
+  if (code.length > MAX_COLOURED || !code.trim()) return false;
+  try {
+    const name = grammarOf(code, lang);
+    if (!name || name === 'plaintext') return false;
+    // The token tree, not the library's markup: the page never parses markup from an answer.
+    const tree = hljs.highlight(code, { language: name, ignoreIllegals: true })._emitter;
+    if (!tree || !tree.rootNode) return false;
+    const frag = document.createDocumentFragment();
+    appendTree(frag, tree.rootNode);
+    pre.replaceChildren(frag);
+    pre.dataset.lang = hljs.getLanguage(name).name || name;
+    return true;
+  } catch (e) {
+    return false;
+  }
+}
+
+// ============================================================================
+// Colouring on sight
+// ============================================================================
+
+// Boxes waiting to be coloured; both the map and the observer hold them weakly, so a box of a
+// chat that was closed before it was seen is simply dropped.
+const waiting = new WeakMap();
+let watcher = null;
+
+function onSeen(entries) {
+  for (const e of entries) {
+    if (!e.isIntersecting) continue;
+    watcher.unobserve(e.target);
+    const job = waiting.get(e.target);
+    waiting.delete(e.target);
+    if (job) colourCode(e.target, job.code, job.lang);
+  }
+}
+
+export function colourWhenSeen(pre, code, lang) {
+  if (code.length > MAX_COLOURED || !code.trim()) return;
+  if (!watcher) watcher = new IntersectionObserver(onSeen, { rootMargin: AHEAD });
+  waiting.set(pre, { code, lang });
+  watcher.observe(pre);
+}
