@@ -2,7 +2,7 @@
 
 import { HTML_HINT, getModel, storedKey } from '../gateway/index.js';
 import { askBot } from '../models/index.js';
-import { bubble, errMsg, scrollToEnd, typingOff, typingOn } from '../render/index.js';
+import { bubble, errMsg, isolate, scrollToEnd, typingOff, typingOn } from '../render/index.js';
 import { cur } from '../shell/index.js';
 import { appendMessage, hist, newUserMessage, saveHist } from '../store/index.js';
 import { idle, isApk, isDeep, setSub } from './modes.js';
@@ -124,5 +124,5 @@ function showFailure(k, e) {
   if (cur !== k) return;
   typingOff();
   const msg = e && e.message != null ? String(e.message) : String(e);
-  errMsg('שגיאה: ' + msg + '\n' + CHECK_SETTINGS);
+  errMsg('שגיאה: ' + isolate(msg) + '\n' + CHECK_SETTINGS);
 }

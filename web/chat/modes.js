@@ -1,7 +1,7 @@
 /* Deep mode and APK mode per bot, the subtitle (setSub, idle) and the switches that show them. */
 
 import { partsText } from '../community/index.js';
-import { note } from '../render/index.js';
+import { fillIsolated, isolate, note } from '../render/index.js';
 import { $, cur } from '../shell/index.js';
 import { STORE_KEYS, store } from '../store/index.js';
 import { contactOf, isContact } from './contacts.js';
@@ -24,7 +24,8 @@ export function isApk(k) {
 
 export function setSub(text, typing) {
   const s = $('csub');
-  s.textContent = text == null ? '' : String(text);
+  s.replaceChildren();
+  fillIsolated(s, text);
   s.className = typing ? 'ty' : '';
 }
 
@@ -33,7 +34,7 @@ export function idle() {
   if (cur === 'community') return partsText();
   if (isContact(cur)) {
     const c = contactOf(cur);
-    return c ? c.phone : '';
+    return c ? isolate(c.phone) : '';
   }
   if (isApk(cur)) return 'מצב מעמיק + יצירת APK פעיל';
   if (isDeep(cur)) return 'מצב מעמיק פעיל';

@@ -5,7 +5,7 @@
 import { markRunning, runGroup, running, stopRun } from '../community/index.js';
 import { clearAtt, pendingAtt } from '../composer/index.js';
 import { BOTS, takesDocuments } from '../gateway/index.js';
-import { bubble, note, scrollToEnd } from '../render/index.js';
+import { bubble, isolate, note, scrollToEnd } from '../render/index.js';
 import { $, cur } from '../shell/index.js';
 import { STORE_KEYS, appendMessage, newUserMessage, saveHist, store } from '../store/index.js';
 import { isContact, sendToContact } from './contacts.js';
@@ -84,7 +84,7 @@ function sendBot(text, att) {
     return;
   }
   if (att && att.kind === 'file' && !takesDocuments(cur)) {
-    note(BOTS[cur].n + NO_DOCUMENTS_NOTE);
+    note(isolate(BOTS[cur].n) + NO_DOCUMENTS_NOTE);
     return;
   }
   emptyComposer();

@@ -2,11 +2,13 @@
    participant text partsText, the community's subtitle at rest. */
 
 import { BOTS, KEYS, hasKey } from '../gateway/index.js';
+import { isolate } from '../render/index.js';
 
 export function participants() {
   return KEYS.filter((k) => hasKey(k));
 }
 
 export function partsText() {
-  return participants().map((k) => BOTS[k].n).concat('אתה').join(', ');
+  // Each name isolated, so a Latin name does not carry its neighbours' commas into its own order.
+  return participants().map((k) => isolate(BOTS[k].n)).concat('אתה').join(', ');
 }

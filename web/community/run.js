@@ -4,7 +4,7 @@
    message). */
 
 import { BOTS } from '../gateway/index.js';
-import { bubble, errMsg, scrollToEnd, typingOff, typingOn } from '../render/index.js';
+import { bubble, errMsg, isolate, scrollToEnd, typingOff, typingOn } from '../render/index.js';
 import { appendMessage, saveHist } from '../store/index.js';
 import { clean, isPass } from './clean.js';
 import { participants, partsText } from './participants.js';
@@ -40,7 +40,7 @@ async function rounds(my) {
     let spoke = false;
     for (const k of shuffle(people)) {
       if (runId !== my) return;
-      setSub(BOTS[k].n + ' מקליד/ה...', true);
+      setSub(isolate(BOTS[k].n) + ' מקליד/ה...', true);
       typingOn(k);
       let answer;
       try {
@@ -48,7 +48,7 @@ async function rounds(my) {
       } catch (e) {
         if (runId !== my) return;
         typingOff();
-        errMsg(BOTS[k].n + ': ' + failureText(e));
+        errMsg(isolate(BOTS[k].n) + ': ' + isolate(failureText(e)));
         people = people.filter((p) => p !== k);
         continue;
       }

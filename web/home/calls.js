@@ -2,6 +2,7 @@
 
 import { openChat } from '../chat/index.js';
 import { BOTS } from '../gateway/index.js';
+import { isolate } from '../render/index.js';
 import { spriteIcon } from '../shell/index.js';
 import { readHist, storedText } from '../store/index.js';
 import { stampOf } from './chats.js';
@@ -18,7 +19,7 @@ function callRow(m) {
     avatar: homeBotAvatar('gemini', 52),
     name: BOTS.gemini.n,
     icon: spriteIcon('i-tel', out ? '#53bdeb' : '#8696a0'),
-    line: (out ? 'יוצא • ' : 'נכנס • ') + words,
+    line: (out ? 'יוצא • ' : 'נכנס • ') + isolate(words),
     stamp: stampOf(m),
     open: () => openChat('gemini'),
   });

@@ -3,7 +3,7 @@
 
 import { CONTACT_PREFIX, contactAv, contacts, isContact, openChat } from '../chat/index.js';
 import { BOTS, KEYS, hasKey } from '../gateway/index.js';
-import { time } from '../render/index.js';
+import { isolate, time } from '../render/index.js';
 import { $, gav, spriteIcon } from '../shell/index.js';
 import { lastStored, storedText } from '../store/index.js';
 import { homeBotAvatar, homeRow } from './rows.js';
@@ -34,7 +34,7 @@ function chatPreview(item, last) {
   if (last) {
     if (item.id !== HOME_COMMUNITY) return storedText(last);
     const name = last.r === 'user' ? 'אתה' : speakerName(last.who);
-    return (name ? name + ': ' : '') + storedText(last);
+    return (name ? isolate(name) + ': ' : '') + isolate(storedText(last));
   }
   if (isContact(item.id)) return item.phone;
   if (item.id === HOME_COMMUNITY) return 'כל ה-AI בשיחה אחת';

@@ -1,5 +1,6 @@
 // Building blocks of the home list: one list row and featureButton.
 
+import { fillIsolated } from '../render/index.js';
 import { IMG, escapeAttr } from '../shell/index.js';
 
 // Rows are cloned from one parsed skeleton and each distinct avatar markup is parsed once, so a
@@ -41,7 +42,7 @@ export function homeRow({ avatar, name, line, icon, stamp, open }) {
   const rt = row.firstChild;
   const ln = rt.lastChild;
   rt.firstChild.textContent = name;
-  ln.lastChild.textContent = line;
+  fillIsolated(ln.lastChild, line);
   if (icon) ln.prepend(icon);
   row.lastChild.textContent = stamp || '';
   row.prepend(homeAvatarBox(avatar));

@@ -3,7 +3,7 @@
    run once at start, which lets a click on the dimmed backdrop close the sheet. */
 
 import { BOTS, getModel, storedKey } from '../gateway/index.js';
-import { note } from '../render/index.js';
+import { isolate, note } from '../render/index.js';
 import { $, cur } from '../shell/index.js';
 import { STORE_KEYS, store } from '../store/index.js';
 import { listModels } from './list.js';
@@ -41,7 +41,7 @@ function modelRow(k, id, current) {
 function pickModel(k, id) {
   store.set(STORE_KEYS.model(k), id);
   $('sheet').style.display = 'none';
-  note('הדגם הוחלף ל-' + id);
+  note('הדגם הוחלף ל-' + isolate(id));
 }
 
 function showPickerHint(text) {
