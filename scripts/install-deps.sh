@@ -6,6 +6,9 @@ set -euo pipefail
 # `file` is what cpack's Debian generator reads the executable's dependencies with.
 run_pkgs=(build-essential cmake pkg-config libboost1.81-dev libcurl4-openssl-dev zlib1g-dev
           openssl ca-certificates python3 esbuild file)
+# npm installs the page's libraries pinned in package-lock.json. A Node.js that came with its own
+# npm is kept; Debian's npm would conflict with it.
+command -v npm >/dev/null || run_pkgs+=(nodejs npm)
 test_pkgs=(chromium clang-format-14 libexpat1-dev libre2-dev libgtest-dev libgmock-dev
            libbenchmark-dev clang-14 libclang-rt-14-dev curl nginx wrk hyperfine
            python3-feedparser apksigner aapt dexdump libsmali-java default-jre-headless unzip
@@ -14,8 +17,6 @@ test_pkgs=(chromium clang-format-14 libexpat1-dev libre2-dev libgtest-dev libgmo
 pkgs=("${run_pkgs[@]}")
 if [[ "${1:-}" == "--test" ]]; then
   pkgs+=("${test_pkgs[@]}")
-  # A Node.js that came with its own npm is kept; Debian's npm would conflict with it.
-  command -v npm >/dev/null || pkgs+=(nodejs npm)
 fi
 
 missing=()

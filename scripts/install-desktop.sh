@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+# The page's libraries (Markdown, formulas, code colouring), bundled into the page by the build.
+npm ci --omit=dev --no-audit --no-fund
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DVEZIZOV_BUILD_TESTS=OFF
 cmake --build build-release -j"$(nproc)"
 rm -rf build-release/package
