@@ -34,7 +34,7 @@ function chatPreview(item, last) {
   if (last) {
     if (item.id !== HOME_COMMUNITY) return storedText(last);
     const name = last.r === 'user' ? 'אתה' : speakerName(last.who);
-    return (name ? isolate(name) + ': ' : '') + isolate(storedText(last));
+    return (name ? name + ': ' : '') + isolate(storedText(last));
   }
   if (isContact(item.id)) return item.phone;
   if (item.id === HOME_COMMUNITY) return 'כל ה-AI בשיחה אחת';

@@ -43,12 +43,16 @@ export function textDir(text) {
   return RTL_LETTER.test(m[0]) ? 'rtl' : 'ltr';
 }
 
-// Sets the element's direction from its first letter, as dir="auto" finds it: node by node, so a
-// long block stops at its first word, and skipping elements that have a direction of their own
-// (code, formulas, addresses). An element without letters keeps its surroundings' direction.
+// Sets the element's direction from its first letter, as dir="auto" finds it but looking into
+// the blocks inside: node by node, so a long block stops at its first word, and skipping the
+// inline pieces that have a direction of their own (code, formulas, addresses). An element
+// without letters keeps its surroundings' direction.
+const BLOCKS = new Set(['P', 'H1', 'H2', 'H3', 'H4', 'H5', 'H6', 'LI', 'UL', 'OL', 'BLOCKQUOTE',
+  'TABLE', 'THEAD', 'TBODY', 'TR', 'TH', 'TD']);
+
 function skipDirected(node) {
-  return node.nodeType === 1 && node.hasAttribute('dir') ? NodeFilter.FILTER_REJECT
-    : NodeFilter.FILTER_ACCEPT;
+  return node.nodeType === 1 && node.hasAttribute('dir') && !BLOCKS.has(node.tagName)
+    ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT;
 }
 
 export function dirOfContent(el) {
