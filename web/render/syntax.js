@@ -12,9 +12,10 @@ for (const [name, grammar] of Object.entries(GRAMMARS)) hljs.registerLanguage(na
 const MAX_COLOURED = 100000;
 // Detection reads the start of the code only; every grammar is tried on it.
 const DETECT_SAMPLE = 2000;
-// Below this relevance a detected language is a guess, and a wrong colouring misleads more
-// than none.
+// A detected language must score at least this, and this much more than the runner-up: short
+// snippets often score alike in several grammars, and a wrong colouring misleads more than none.
 const MIN_RELEVANCE = 5;
+const MIN_LEAD = 2;
 // Boxes this far outside the list's visible part are coloured ahead of being scrolled to.
 const AHEAD = '600px 0px';
 
@@ -26,7 +27,9 @@ const AHEAD = '600px 0px';
 function grammarOf(code, lang) {
   if (lang) return hljs.getLanguage(lang) ? lang : '';
   const guess = hljs.highlightAuto(code.slice(0, DETECT_SAMPLE));
-  return guess.language && guess.relevance >= MIN_RELEVANCE ? guess.language : '';
+  const second = guess.secondBest ? guess.secondBest.relevance : 0;
+  const sure = guess.relevance >= MIN_RELEVANCE && guess.relevance - second >= MIN_LEAD;
+  return guess.language && sure ? guess.language : '';
 }
 
 // A token scope as a class: "title.function" → "hl-title"; embedded languages get none.
