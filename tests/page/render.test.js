@@ -205,7 +205,7 @@ test.describe('code boxes', () => {
     await openBotChat(page);
     await renderMessage(page, botMsg('\n\nהנה:\n\n<!doctype html><html><title>X</title></html>\n\nסוף\n'));
     const kids = await page.locator('#msgs .m').last().evaluate((b) =>
-      [...b.children].map((c) => c.className || c.textContent));
+      [...b.children].map((c) => (c.className === 'md' ? c.textContent : c.className)));
     expect(kids).toEqual(['הנה:', 'code', 'סוף', 'mt']);
   });
 
@@ -337,7 +337,7 @@ test.describe('safety of answer text', () => {
     // No element came from the answers: only the page's own bubbles, boxes and buttons.
     const tags = await page.evaluate(() =>
       [...new Set([...document.querySelectorAll('#msgs *')].map((e) => e.tagName.toLowerCase()))].sort());
-    expect(tags.filter((t) => !['div', 'span', 'b', 'button', 'pre', 'svg', 'use'].includes(t))).toEqual([]);
+    expect(tags.filter((t) => !['div', 'p', 'span', 'b', 'button', 'pre', 'svg', 'use'].includes(t))).toEqual([]);
     await expect(page.locator('#msgs .m.u').first()).toContainText('<img src=x onerror=');
     expect(pageErrors).toEqual([]);
   });
