@@ -52,6 +52,8 @@ const ENGLISH_ANSWER = [
 
 for (const theme of ['dark', 'light']) {
   test(`a Markdown answer with a table, a list, formulas and code in the ${theme} theme`, async ({ page, pageErrors }, testInfo) => {
+    // Tall enough for both answers to show whole.
+    await page.setViewportSize({ width: 900, height: 1600 });
     await page.evaluate(async (t) => {
       applyTheme(t);
       await saveKey('gpt', 'sk-look');

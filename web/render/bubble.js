@@ -4,8 +4,8 @@
 
 import { BOTS } from '../gateway/index.js';
 import { $, COL, IMG, chatEl, cur, spriteIcon } from '../shell/index.js';
-import { renderRich } from './rich.js';
 import { fillIsolated } from './bidi.js';
+import { renderRich } from './rich.js';
 import { fillText } from './text.js';
 
 // ============================================================================

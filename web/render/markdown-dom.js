@@ -4,17 +4,17 @@
    https; pictures are links, never loaded; code blocks are code boxes; formulas are MathML. */
 
 import { dirOfContent } from './bidi.js';
-import { fillText } from './text.js';
 import { codeBox } from './code-box.js';
 import { parseMarkdown } from './markdown.js';
 import { mathEl } from './math.js';
+import { fillText } from './text.js';
 
 // ============================================================================
 // Elements
 // ============================================================================
 
 // The only elements a token may make, by tag; any other tag the parser might name becomes a
-// plain span, so the token stream can never make a script, frame or form.
+// plain div or span, so the token stream can never make a script, frame or form.
 const BLOCK_TAGS = new Set(['p', 'h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'blockquote', 'ul', 'ol',
   'li', 'table', 'thead', 'tbody', 'tr', 'th', 'td']);
 const INLINE_TAGS = new Set(['em', 'strong', 's']);

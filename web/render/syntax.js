@@ -80,9 +80,13 @@ export function colourCode(pre, code, lang) {
 // Colouring on sight
 // ============================================================================
 
-// Boxes waiting to be coloured; both the map and the observer hold them weakly, so a box of a
-// chat that was closed before it was seen is simply dropped.
-const waiting = new WeakMap();
+// Boxes waiting to be coloured, with their code and label. A chat re-rendered or closed before
+// its boxes were seen leaves them here detached; they are let go whenever the waiting list has
+// doubled since the last look, so it never outgrows the boxes on the page. The look comes in a
+// later task: a box is made before its bubble joins the list.
+const waiting = new Map();
+let sweptAt = 64;
+let sweepDue = false;
 let watcher = null;
 
 function onSeen(entries) {
@@ -95,9 +99,23 @@ function onSeen(entries) {
   }
 }
 
+function letGoOfDetached() {
+  sweepDue = false;
+  for (const pre of waiting.keys()) {
+    if (pre.isConnected) continue;
+    watcher.unobserve(pre);
+    waiting.delete(pre);
+  }
+  sweptAt = Math.max(64, 2 * waiting.size);
+}
+
 export function colourWhenSeen(pre, code, lang) {
   if (code.length > MAX_COLOURED || !code.trim()) return;
   if (!watcher) watcher = new IntersectionObserver(onSeen, { rootMargin: AHEAD });
+  if (waiting.size >= sweptAt && !sweepDue) {
+    sweepDue = true;
+    setTimeout(letGoOfDetached, 0);
+  }
   waiting.set(pre, { code, lang });
   watcher.observe(pre);
 }
