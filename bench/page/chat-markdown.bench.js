@@ -4,7 +4,7 @@
 //   bash scripts/in-netns.sh node bench/page/chat-markdown.bench.js
 const { withApp, summary } = require('./chat-bench-lib');
 
-const RUNS = 15;
+const RUNS = 5;
 const MESSAGES = 2000;
 const FENCE = '```';
 
