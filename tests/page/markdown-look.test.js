@@ -45,8 +45,10 @@ const ENGLISH_ANSWER = [
   '\\[ \\sum_{k=1}^{n} k = \\frac{n(n+1)}{2} \\]',
   '',
   `${FENCE}`,
-  'const total = items.reduce((a, b) => a + b.price, 0);',
-  'console.log(`total: ${total}`);',
+  '#!/bin/bash',
+  'for f in *.txt; do',
+  '  echo "$f"',
+  'done',
   FENCE,
 ].join('\n');
 
@@ -72,7 +74,7 @@ for (const theme of ['dark', 'light']) {
     await expect(bubbles.nth(0).locator('.code pre .hl-keyword').first()).toBeVisible();
     await expect(bubbles.nth(1).locator('.code pre .hl-keyword').first()).toBeVisible();
     expect(await bubbles.nth(0).locator('.code pre').getAttribute('data-lang')).toBe('Python');
-    expect(await bubbles.nth(1).locator('.code pre').getAttribute('data-lang')).toBe('JavaScript');
+    expect(await bubbles.nth(1).locator('.code pre').getAttribute('data-lang')).toBe('Bash');
     const shot = testInfo.outputPath(`markdown-${theme}.png`);
     await page.locator('#msgs').screenshot({ path: shot });
     await testInfo.attach(`markdown-${theme}`, { path: shot, contentType: 'image/png' });
