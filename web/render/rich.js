@@ -84,6 +84,8 @@ function codeBox(part, apk) {
   const pre = chatEl('pre', '');
   fillCode(pre, part.v);
   pre.dir = 'ltr';
+  // The code scrolls inside its box; focusable, it scrolls with the arrow keys too.
+  pre.tabIndex = 0;
   box.dir = 'ltr';
   box.append(head, pre);
   return box;
