@@ -204,6 +204,27 @@ test.describe('a chat by keyboard', () => {
     expect(await focused(page)).toBe('row:claude');
   });
 
+  test('the dialogs and screens: Escape closes the command panel, a hidden screen hands focus on', async ({ page }) => {
+    await page.setViewportSize({ width: 500, height: 900 });
+    await seed(page, {});
+    await tabTo(page, '#phoneOpen');
+    await page.keyboard.press('Enter');
+    await expect(page.locator('#deviceBox')).toBeVisible();
+    await page.keyboard.press('Escape');
+    await expect(page.locator('#deviceBox')).toBeHidden();
+    expect(await focused(page)).toBe('#phoneOpen');
+    // The forum row hides home; focus goes to the updates screen's back button, and back home.
+    await page.locator('#navUpd').focus();
+    await page.keyboard.press('Enter');
+    await page.locator('#list .row', { hasText: 'Meridot' }).focus();
+    await page.keyboard.press('Enter');
+    await expect(page.locator('#updView')).toHaveClass(/\bon\b/);
+    expect(await focused(page)).toBe('#updBack');
+    await page.keyboard.press('Enter');
+    await expect(page.locator('#home')).toHaveClass(/\bon\b/);
+    expect(await focused(page)).toBe('#navUpd');
+  });
+
   test('the preview closes with Escape back to its button; the emoji panel too', async ({ page }) => {
     const html = '<!doctype html><html><head><title>t</title></head><body>x</body></html>';
     await seed(page, {
@@ -218,7 +239,7 @@ test.describe('a chat by keyboard', () => {
     expect(await focused(page)).toBe('#pclose');
     await page.keyboard.press('Escape');
     await expect(page.locator('#prevw')).toBeHidden();
-    await expect(page.locator('#pframe')).toHaveAttribute('srcdoc', '');
+    await expect(page.locator('#pframe')).toHaveAttribute('src', 'about:blank');
     await expect(previewButton).toBeFocused();
 
     // The emoji panel, opened from the keyboard, takes focus on its first tab; a pick keeps

@@ -99,7 +99,7 @@ export function buildStickers() {
     b.className = 'stk';
     const img = document.createElement('img');
     img.src = url;
-    img.alt = 'סטיקר ' + e;
+    img.alt = e;
     b.appendChild(img);
     b.addEventListener('click', () => pickSticker(url));
     return b;
