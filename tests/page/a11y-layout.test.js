@@ -240,3 +240,47 @@ test.describe('clear chat', () => {
     await expect(page.locator('.chip.undo')).toHaveCount(0);
   });
 });
+
+// ----------------------------------------------------------------------------------------------
+// What a screen reader hears, and motion
+// ----------------------------------------------------------------------------------------------
+
+test.describe('spoken changes and motion', () => {
+  test('the typing bubble is a status, an answer is announced, the deep counter is not read', async ({ page }) => {
+    await seed(page, { deep_gpt: 'true' });
+    await setKey(page, 'gpt');
+    let release;
+    const held = new Promise((r) => { release = r; });
+    await fakeService(page, 'gpt', async () => { await held; return ANSWER.gpt('הנה התשובה'); });
+    await page.evaluate(() => { openChat('gpt'); $('inp').value = 'שאלה'; send(); });
+    await expect(page.locator('#typingBubble')).toHaveAttribute('role', 'status');
+    await expect(page.locator('#typingBubble')).toContainText('GPT מקליד/ה...');
+    await expect(page.locator('#csub')).toHaveAttribute('role', 'status');
+    // The seconds count once a second, shown but not read.
+    await expect(page.locator('#csub')).toHaveText(/חושב לעומק\.\.\. [1-9]\d* שנ'/);
+    await expect(page.locator('#csub')).toHaveAttribute('aria-live', 'off');
+    release();
+    await expect(page.locator('#announcer')).toHaveText('GPT: הנה התשובה');
+    await expect(page.locator('#csub')).toHaveText('מצב מעמיק פעיל');
+    await expect(page.locator('#csub')).toHaveAttribute('aria-live', 'polite');
+    // A note is announced too.
+    await page.evaluate(() => note('הערה'));
+    await expect(page.locator('#announcer')).toHaveText('הערה');
+  });
+
+  test('with reduced motion asked for, animations and transitions stop', async ({ page }) => {
+    await page.emulateMedia({ reducedMotion: 'reduce' });
+    await seed(page, {});
+    await setKey(page, 'gpt');
+    await page.evaluate(() => { openChat('gpt'); typingOn('gpt'); });
+    const timing = await page.evaluate(() => {
+      const dot = document.querySelector('#typingBubble .typing span');
+      const row = document.querySelector('#list .row');
+      return [getComputedStyle(dot).animationIterationCount, parseFloat(getComputedStyle(dot).animationDuration),
+        parseFloat(getComputedStyle(row).transitionDuration)];
+    });
+    expect(timing[0]).toBe('1');
+    expect(timing[1]).toBeLessThan(0.001);
+    expect(timing[2]).toBeLessThan(0.001);
+  });
+});
