@@ -8,7 +8,7 @@ import { hist, saveHist } from '../store/index.js';
 import { idle, setSub } from './modes.js';
 import { showChat, showsMessages } from './open.js';
 
-export const CLEAR_UNDO_MS = 5000;
+const CLEAR_UNDO_MS = 5000;
 const CLEARED_NOTE = 'השיחה נוקתה.';
 const UNDO_LABEL = 'ביטול';
 const RESTORED_NOTE = 'השיחה שוחזרה.';
