@@ -20,7 +20,8 @@ test('the rail shows the five outlets in order, first on the updates tab', async
   const buttons = strip.locator('.newsSources button');
   await expect(buttons).toHaveText(NAMES.map((n) => new RegExp(n)));
   for (const [i, name] of NAMES.entries()) {
-    await expect(buttons.nth(i)).toHaveAttribute('aria-label', 'פתיחת סטטוס ' + name);
+    await expect(buttons.nth(i)).toHaveAccessibleName(name);
+    await expect(buttons.nth(i)).toHaveAccessibleDescription('פתיחת סטטוס');
     await expect(buttons.nth(i)).toHaveAttribute('type', 'button');
   }
   await expect(strip.locator('#feedback')).toHaveAttribute('role', 'status');

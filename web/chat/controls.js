@@ -1,48 +1,45 @@
-/* The other controls of the chat screen: back, the chat menu, clear chat, the Enter key and
-   drafts; wireChat attaches their handlers. */
+/* The other controls of the chat screen: back, the chat menu, the Enter key and drafts;
+   wireChat attaches their handlers. */
 
 import { onCommunityView, showCommKeys, stopRun } from '../community/index.js';
 import { growInput, onAttach } from '../composer/index.js';
 import { openModels } from '../models/index.js';
 import { onApkButton } from '../render/index.js';
 import { $, cur, refreshList, show } from '../shell/index.js';
-import { STORE_KEYS, hist, store } from '../store/index.js';
+import { STORE_KEYS, store } from '../store/index.js';
 import { apkClick } from './apk-button.js';
+import { clearChat } from './clear.js';
 import { showKey } from './keycard.js';
-import { idle, setSub, toggleApk, toggleDeep } from './modes.js';
-import { showChat, showsMessages } from './open.js';
+import { closeMenu, wireMenu } from './menu.js';
+import { setSub, toggleApk, toggleDeep } from './modes.js';
+import { showChat } from './open.js';
 import { send, sendClick, setRunning, updBtn } from './send.js';
 import { isBotChat } from './state.js';
 
 // Above this window width the Enter key sends; below it adds a line, as on a phone.
 const ENTER_SENDS_ABOVE = 700;
 
+// Home comes back with the row of the chat just left under focus.
 export function back() {
   stopRun();
-  refreshList();
+  closeMenu();
   show('home');
+  refreshList();
+  const row = document.querySelector('#list [data-chat="' + CSS.escape(String(cur)) + '"]');
+  (row || $('q')).focus();
 }
 
-function clearChat() {
-  if (cur === null) return;
-  stopRun();
-  hist[cur] = [];
-  store.set(STORE_KEYS.history(cur), []);
-  if (showsMessages()) showChat();
-  setSub(idle(), false);
-}
-
-function toggleMenu(e) {
-  e.stopPropagation();
-  $('menu').classList.toggle('on');
-}
-
+// The card's first field takes focus, so the menu's keyboard user lands where to paste.
 function openKeySettings() {
   if (cur === 'community') {
     showCommKeys(true);
   } else if (isBotChat(cur)) {
     showKey();
+  } else {
+    return;
   }
+  const field = $('keyBox').querySelector('input');
+  if (field) field.focus();
 }
 
 function openModelPicker() {
@@ -64,9 +61,7 @@ function onComposerInput() {
 
 export function wireChat() {
   $('back').addEventListener('click', back);
-  $('dots').addEventListener('click', toggleMenu);
-  // Any click on the page closes the menu, an item's click after its own action.
-  document.addEventListener('click', () => $('menu').classList.remove('on'));
+  wireMenu();
   $('mModel').addEventListener('click', openModelPicker);
   $('mDeep').addEventListener('click', toggleDeep);
   $('mApk').addEventListener('click', toggleApk);

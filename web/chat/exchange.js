@@ -1,9 +1,9 @@
 /* One private exchange with a bot (sendPrivate) and the trimmed history it sends (slimHist). */
 
-import { HTML_HINT, getModel, storedKey } from '../gateway/index.js';
+import { BOTS, HTML_HINT, getModel, storedKey } from '../gateway/index.js';
 import { askBot } from '../models/index.js';
 import { bubble, errMsg, isolate, scrollToEnd, typingOff, typingOn } from '../render/index.js';
-import { cur } from '../shell/index.js';
+import { announce, cur } from '../shell/index.js';
 import { appendMessage, hist, newUserMessage, saveHist } from '../store/index.js';
 import { idle, isApk, isDeep, setSub } from './modes.js';
 import { busy, isBotChat, setBusy } from './state.js';
@@ -12,6 +12,8 @@ const SLIM_KEEP = 20;
 const CODE_REMOVED = '[קוד קודם הוסר מההיסטוריה כדי לחסוך במכסה]';
 const FENCE_RUN_RE = /```[\s\S]*?(?:```|$)/g;
 const CHECK_SETTINGS = 'בדוק את מפתח ה-API ואת שם הדגם בהגדרות.';
+// An answer is read out up to here; the reader goes to the bubble for the rest.
+const ANNOUNCE_CHARS = 400;
 
 // The exchange in flight while busy is set: its chat, its waiting label (deep mode only) and
 // when it started.
@@ -54,7 +56,7 @@ function startPending(k, deep, apk) {
   setSub(pendingLabel(), true);
   if (deep) {
     pendingTimer = setInterval(() => {
-      if (cur === k) setSub(pendingLabel(), true);
+      if (cur === k) setSub(pendingLabel(), true, true);
     }, 1000);
   }
 }
@@ -117,6 +119,7 @@ function keepAnswer(k, answer, apk) {
   if (cur === k) {
     typingOff();
     bubble(m);
+    announce(BOTS[k].n + ': ' + m.text.slice(0, ANNOUNCE_CHARS));
   }
 }
 

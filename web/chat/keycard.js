@@ -22,6 +22,12 @@ function keyField(id, type, placeholder, value) {
   return f;
 }
 
+function fieldLabel(id, text) {
+  const l = chatEl('label', 'lb', text);
+  l.htmlFor = id;
+  return l;
+}
+
 function keyCard(k) {
   const card = chatEl('div', 'card');
   const link = chatEl('a', '', 'לקבלת מפתח API');
@@ -38,13 +44,19 @@ function keyCard(k) {
     chatEl('h3', '', 'חיבור ל' + BOTS[k].n),
     chatEl('p', '', 'כדי לשוחח, הדבק כאן מפתח API. המפתח נשמר רק במכשיר שלך.'),
     link,
-    chatEl('label', 'lb', 'מפתח API'),
+    fieldLabel('kIn', 'מפתח API'),
     keyField('kIn', 'password', 'הדבק כאן', ''),
-    chatEl('label', 'lb', 'דגם'),
+    fieldLabel('mIn', 'דגם'),
     keyField('mIn', 'text', '', getModel(k)),
     save,
     err);
   save.addEventListener('click', () => saveKeyCard(k));
+  // Enter in either field saves, as the button does.
+  card.addEventListener('keydown', (e) => {
+    if (e.key !== 'Enter' || e.isComposing || e.target.tagName !== 'INPUT') return;
+    e.preventDefault();
+    if (!save.disabled) saveKeyCard(k);
+  });
   return card;
 }
 
@@ -98,6 +110,9 @@ async function saveKeyCard(k) {
   refreshList();
   // The user may have left the card while the key was being sealed.
   if (cur !== k || !card.contains(save)) return;
+  const focusWasOnCard = card.contains(document.activeElement);
   showChat();
+  // The card is gone; the caret goes where the conversation starts.
+  if (focusWasOnCard) $('inp').focus();
   noteKeySaved(k);
 }

@@ -22,8 +22,11 @@ export function isApk(k) {
   return isDeep(k) && !!store.get(STORE_KEYS.apk(k), false);
 }
 
-export function setSub(text, typing) {
+// The subtitle is a status line read out on change; `quiet` changes (the counting seconds of a
+// deep answer) are shown but not read, or the reader would speak once a second.
+export function setSub(text, typing, quiet) {
   const s = $('csub');
+  s.setAttribute('aria-live', quiet ? 'off' : 'polite');
   s.replaceChildren();
   fillIsolated(s, text);
   s.className = typing ? 'ty' : '';
@@ -46,6 +49,8 @@ export function refreshDeep() {
   const apk = isApk(cur);
   $('deepBtn').classList.toggle('on', deep);
   $('apkBtn').classList.toggle('on', apk);
+  $('deepBtn').setAttribute('aria-checked', String(deep));
+  $('apkBtn').setAttribute('aria-checked', String(apk));
   $('apkBtn').classList.toggle('dis', !deep);
   $('mDeep').textContent = deep ? 'מצב מעמיק: פעיל (לחץ לכיבוי)' : 'מצב מעמיק: כבוי (לחץ להפעלה)';
   $('mApk').textContent = apk ? 'יצירת APK: פעיל (לחץ לכיבוי)' : 'יצירת APK: כבוי (דורש מצב מעמיק)';

@@ -1,10 +1,11 @@
 /* Opening a chat of any kind (openChat) and showing its messages (showChat). */
 
 import { showCommKeys, stopRun } from '../community/index.js';
-import { clearAtt, growInput } from '../composer/index.js';
+import { clearAtt, closePicker, growInput } from '../composer/index.js';
 import { BOTS, KEYS, hasKey } from '../gateway/index.js';
+import { closeModels } from '../models/index.js';
 import { bubble, typingOn } from '../render/index.js';
-import { $, IMG, chatEl, cur, gav, setCur, show } from '../shell/index.js';
+import { $, IMG, chatEl, cur, gav, refreshList, setCur, show } from '../shell/index.js';
 import { STORE_KEYS, hist, loadHist, store } from '../store/index.js';
 import { contactAv, contactOf, isContact } from './contacts.js';
 import { pending } from './exchange.js';
@@ -13,6 +14,7 @@ import { idle, refreshDeep, setSub } from './modes.js';
 import { updBtn } from './send.js';
 import { busy, isBotChat } from './state.js';
 import { noteChatOpened } from './hooks.js';
+import { closeMenu } from './menu.js';
 
 const CHAT_BANNERS = {
   community: 'ה-AI בקהילה רואים את כל ההודעות, עונים לך ומגיבים זה לזה. ההודעות נשלחות ישירות לשירותים באמצעות מפתחות ה-API שלך.',
@@ -83,15 +85,15 @@ export function openChat(id) {
   setCur(id);
   store.set(STORE_KEYS.lastChat, id);
   clearAtt();
-  $('emojiBox').classList.remove('on');
+  closePicker();
   chatHeader(id);
   chatMenu(id);
   $('inp').placeholder = composerPlaceholder(id);
   loadHist(id);
   show('chat');
   loadDraft(id);
-  $('menu').classList.remove('on');
-  $('sheet').style.display = 'none';
+  closeMenu();
+  closeModels();
   if (id === 'community') {
     setSub(idle(), false);
     if (KEYS.some((k) => !hasKey(k)) && !store.get(STORE_KEYS.communitySkip, false)) {
@@ -107,6 +109,18 @@ export function openChat(id) {
     if (hasKey(id)) showChat();
     else showKey();
   }
+  // Beside the list, the opened chat's row is marked.
+  refreshList();
+  focusOpenedChat();
+}
+
+// Beside the list (a wide window) the caret goes where the user will type: the composer or the
+// key card's first field. A narrow window shows the chat alone, and focus moves to its name so
+// that it does not stay on the home row that is now hidden.
+function focusOpenedChat() {
+  const field = $('keyBox').style.display === 'none' ? $('inp') : $('keyBox').querySelector('input');
+  if ($('home').classList.contains('desktopSide') && field) field.focus();
+  else $('cname').focus({ preventScroll: true });
 }
 
 // Whether the open chat shows its messages rather than a key card.

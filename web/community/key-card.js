@@ -34,6 +34,7 @@ function keyInput(k) {
   f.autocomplete = 'off';
   f.spellcheck = false;
   f.placeholder = 'הדבק כאן';
+  f.setAttribute('aria-label', 'מפתח API של ' + BOTS[k].n);
   return f;
 }
 
@@ -66,6 +67,12 @@ function keyCard(all, listed, keyed) {
   err.id = 'cErr';
   err.setAttribute('role', 'alert');
   card.append(err);
+  // Enter in a key field saves, as the button does.
+  card.addEventListener('keydown', (e) => {
+    if (e.key !== 'Enter' || e.isComposing || e.target.tagName !== 'INPUT') return;
+    e.preventDefault();
+    if (!save.disabled) saveCard(all, listed, card);
+  });
   return card;
 }
 
@@ -97,10 +104,13 @@ export function showCommKeys(all) {
   if (all) prefill(listed, card);
 }
 
+// When focus was on the card, which is now gone, the caret goes to the composer.
 function skipCard() {
+  const focusWasOnCard = $('keyBox').contains(document.activeElement);
   store.set(STORE_KEYS.communitySkip, true);
   setSub(partsText(), false);
   showChat();
+  if (focusWasOnCard) $('inp').focus();
 }
 
 async function saveCard(all, listed, card) {

@@ -9,6 +9,7 @@ import { publish, publishLive } from '../publish.js';
 
 export { clearAtt, onAttach, pendingAtt } from './attach.js';
 export { growInput, wireComposer } from './input.js';
+export { closePicker } from './picker.js';
 export { onLongPress } from './press.js';
 
 publish({ clearAtt, EMOJIS, buildEmoji, buildStickers });

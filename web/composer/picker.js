@@ -1,8 +1,8 @@
 /* The emoji panel emojiBox with its two tabs: the emoji (EMOJIS, inserted into the text at the
    caret) and the stickers (drawn on a canvas, picked as the pending attachment). The panel is
-   rebuilt on every opening and every tab switch, and closed by a click outside it. */
+   rebuilt on every opening and every tab switch, and closed by a click outside it or Escape. */
 
-import { $ } from '../shell/index.js';
+import { $, closeOverlay, isOverlayOpen, openOverlay } from '../shell/index.js';
 import { setAtt } from './attach.js';
 
 export const EMOJIS = '😀 😁 😂 🤣 😊 😍 😘 😎 🤔 😅 😇 🙃 😉 🥰 😢 😭 😡 😱 🙏 👍 👎 👏 🙌 💪 🤝 👋 ✌️ 🤞 ❤️ 🧡 💛 💚 💙 💜 🖤 💔 ✨ 🔥 ⭐ 🎉 🎂 🎁 ☕ 🍕 🍔 🍎 🙂 😐 😴 🤗 😷 🤒 🌙 ☀️ 🌧️ ❄️ 🌸 📱 💻 📷 🎵 ✅ ❌ ❓ ❗'.split(' ');
@@ -13,32 +13,43 @@ const STICKER_PX = 160;
 
 /* ---------- tabs ---------- */
 
-function tabs() {
+function tab(text, selected, build) {
+  const b = document.createElement('button');
+  b.type = 'button';
+  b.setAttribute('role', 'tab');
+  b.setAttribute('aria-selected', String(selected));
+  b.textContent = text;
+  // The panel is rebuilt under the pressed tab; focus follows to the new one.
+  b.addEventListener('click', () => {
+    const hadFocus = document.activeElement === b;
+    build();
+    if (hadFocus) $('emojiBox').querySelector('[role="tab"][aria-selected="true"]').focus();
+  });
+  return b;
+}
+
+function tabs(selected) {
   const row = document.createElement('div');
   row.className = 'pickerTabs';
-  const emoji = document.createElement('button');
-  emoji.type = 'button';
-  emoji.textContent = '😀 אימוג׳י';
-  emoji.addEventListener('click', buildEmoji);
-  const stickers = document.createElement('button');
-  stickers.type = 'button';
-  stickers.textContent = '▧ סטיקרים';
-  stickers.addEventListener('click', buildStickers);
-  row.append(emoji, stickers);
+  row.setAttribute('role', 'tablist');
+  row.setAttribute('aria-label', 'אימוג׳י וסטיקרים');
+  row.append(tab('😀 אימוג׳י', selected === 'emoji', buildEmoji),
+    tab('▧ סטיקרים', selected === 'stickers', buildStickers));
   return row;
 }
 
 /* ---------- emoji ---------- */
 
 // Puts `text` in place of the selection (or at the end when the field reports no caret), leaves
-// the caret after it and lets growth, the send icon and the draft follow.
-function insertAtCaret(text) {
+// the caret after it and lets growth, the send icon and the draft follow. A pick made with the
+// keyboard keeps focus in the panel, so several can be picked in a row.
+function insertAtCaret(text, keepFocus) {
   const inp = $('inp');
   const v = inp.value;
   const start = typeof inp.selectionStart === 'number' ? inp.selectionStart : v.length;
   const end = typeof inp.selectionEnd === 'number' ? inp.selectionEnd : start;
   inp.value = v.slice(0, start) + text + v.slice(end);
-  inp.focus();
+  if (!keepFocus) inp.focus();
   const at = start + text.length;
   inp.setSelectionRange(at, at);
   inp.dispatchEvent(new Event('input', { bubbles: true }));
@@ -50,10 +61,10 @@ export function buildEmoji() {
     const b = document.createElement('button');
     b.type = 'button';
     b.textContent = e;
-    b.addEventListener('click', () => insertAtCaret(e));
+    b.addEventListener('click', (ev) => insertAtCaret(e, ev.detail === 0));
     return b;
   });
-  box.replaceChildren(tabs(), ...cells);
+  box.replaceChildren(tabs('emoji'), ...cells);
 }
 
 /* ---------- stickers ---------- */
@@ -76,28 +87,54 @@ function drawSticker(emoji) {
 function pickSticker(url) {
   const data = url.slice(url.indexOf(',') + 1);
   setAtt({ kind: 'image', mime: 'image/png', data: data, name: 'sticker.png', sticker: true }, url, 'סטיקר');
-  $('emojiBox').classList.remove('on');
+  closePicker();
 }
 
 export function buildStickers() {
   const box = $('emojiBox');
   const cells = STICKERS.map((e) => {
     const url = drawSticker(e);
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.className = 'stk';
     const img = document.createElement('img');
     img.src = url;
     img.alt = e;
-    img.addEventListener('click', () => pickSticker(url));
-    return img;
+    b.appendChild(img);
+    b.addEventListener('click', () => pickSticker(url));
+    return b;
   });
-  box.replaceChildren(tabs(), ...cells);
+  box.replaceChildren(tabs('stickers'), ...cells);
 }
 
 /* ---------- panel ---------- */
 
+// Opened from the keyboard, focus moves to the panel's first tab; opened by the mouse, it stays
+// in the text field with its caret.
 function togglePanel(e) {
   e.stopPropagation();
+  const box = $('emojiBox');
+  if (isOverlayOpen(box)) {
+    closePicker();
+    return;
+  }
   buildEmoji();
-  $('emojiBox').classList.toggle('on');
+  openOverlay(box, {
+    show: () => box.classList.add('on'),
+    hide: () => {
+      box.classList.remove('on');
+      $('emojiBtn').setAttribute('aria-expanded', 'false');
+    },
+    moveFocus: e.detail === 0,
+    fallback: () => $('emojiBtn'),
+  });
+  $('emojiBtn').setAttribute('aria-expanded', 'true');
+}
+
+// Also hides a panel shown without openOverlay.
+export function closePicker() {
+  closeOverlay($('emojiBox'));
+  $('emojiBox').classList.remove('on');
 }
 
 // A tab button's click rebuilds the panel and so detaches the button before the click reaches
@@ -107,7 +144,7 @@ function closeOnOutsideClick(e) {
   if (!box.classList.contains('on')) return;
   const path = e.composedPath();
   if (path.includes(box) || path.includes($('emojiBtn'))) return;
-  box.classList.remove('on');
+  closePicker();
 }
 
 export function wirePicker() {

@@ -4,7 +4,7 @@
 import { CONTACT_PREFIX, contactAv, contacts, isContact, openChat } from '../chat/index.js';
 import { BOTS, KEYS, hasKey } from '../gateway/index.js';
 import { isolate, time } from '../render/index.js';
-import { $, gav, spriteIcon } from '../shell/index.js';
+import { $, cur, gav, spriteIcon } from '../shell/index.js';
 import { lastStored, storedText } from '../store/index.js';
 import { homeBotAvatar, homeRow } from './rows.js';
 
@@ -45,19 +45,32 @@ export function stampOf(m) {
   return m && Number.isFinite(m.t) ? time(m.t) : '';
 }
 
+// The chat open beside the list (two panes), whose row is marked; none while home is alone.
+function chatBeside() {
+  return $('home').classList.contains('desktopSide') && $('chat').classList.contains('on')
+    ? cur : null;
+}
+
 export function renderChats(parent) {
   const text = $('q').value.trim();
+  const open = chatBeside();
   for (const item of chatItems()) {
     if (!matchesSearch(item, text)) continue;
     const last = lastStored(item.id);
     const ticked = !!last && last.r === 'user' && item.id !== HOME_COMMUNITY;
-    parent.appendChild(homeRow({
+    const row = homeRow({
       avatar: item.avatar,
       name: item.name,
       icon: ticked ? spriteIcon('i-tick') : null,
       line: chatPreview(item, last),
       stamp: stampOf(last),
       open: () => openChat(item.id),
-    }));
+      chat: item.id,
+    });
+    if (item.id === open) {
+      row.classList.add('cur');
+      row.setAttribute('aria-current', 'true');
+    }
+    parent.appendChild(row);
   }
 }

@@ -1,27 +1,45 @@
 // The add-contact sheet behind the home screen's new-contact button, and the messenger host it
-// names.
+// names. The sheet is modal: Escape or a click beside the panel closes it, and Enter in either
+// field saves.
 
 import { addContact, messengerHost, messengerUnsetLine } from '../chat/index.js';
-import { $ } from '../shell/index.js';
+import { $, closeOverlay, openOverlay } from '../shell/index.js';
 import { renderList } from './tabs.js';
 
 function openContactSheet() {
-  $('contactSheet').style.display = 'flex';
+  const sheet = $('contactSheet');
+  openOverlay(sheet, {
+    modal: true,
+    show: () => { sheet.style.display = 'flex'; },
+    hide: () => { sheet.style.display = 'none'; },
+    focus: () => $('cName'),
+    fallback: () => $('fabBtn'),
+  });
 }
 
 function closeContactSheet() {
-  $('contactSheet').style.display = 'none';
+  closeOverlay($('contactSheet'));
 }
 
+// An empty field takes focus, so Enter on an unfinished form shows where to type.
 function saveContact() {
   const name = $('cName').value.trim();
   const phone = $('cPhone').value.trim();
-  if (!name || !phone) return;
+  if (!name || !phone) {
+    $(name ? 'cPhone' : 'cName').focus();
+    return;
+  }
   addContact(name, phone);
   closeContactSheet();
   $('cName').value = '';
   $('cPhone').value = '';
   renderList();
+}
+
+function saveOnEnter(e) {
+  if (e.key !== 'Enter' || e.isComposing) return;
+  e.preventDefault();
+  saveContact();
 }
 
 export function wireContacts() {
@@ -32,4 +50,6 @@ export function wireContacts() {
     if (e.target === e.currentTarget) closeContactSheet();
   });
   $('cSaveBtn').addEventListener('click', saveContact);
+  $('cName').addEventListener('keydown', saveOnEnter);
+  $('cPhone').addEventListener('keydown', saveOnEnter);
 }

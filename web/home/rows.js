@@ -31,14 +31,18 @@ export function homeBotAvatar(k, sz) {
 }
 
 // A list row: avatar, name over a second line (icon, then plain text cut by the row's width),
-// and the time. `open` runs on click.
-export function homeRow({ avatar, name, line, icon, stamp, open }) {
+// and the time. `open` runs on click, and on Enter or Space (the list's key handler clicks the
+// focused row). A chat's row carries its chat id in data-chat.
+export function homeRow({ avatar, name, line, icon, stamp, open, chat }) {
   if (!homeRowProto) {
     homeRowProto = document.createElement('div');
     homeRowProto.className = 'row';
+    homeRowProto.setAttribute('role', 'button');
+    homeRowProto.tabIndex = 0;
     homeRowProto.innerHTML = HOME_ROW_SKELETON;
   }
   const row = homeRowProto.cloneNode(true);
+  if (chat) row.dataset.chat = chat;
   const rt = row.firstChild;
   const ln = rt.lastChild;
   rt.firstChild.textContent = name;

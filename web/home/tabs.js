@@ -1,12 +1,14 @@
-// Home tabs: homeTab, setHomeTab, renderList, and the wiring of the nav bar, the search field
-// and the updates screen's back button.
+// Home tabs: homeTab, setHomeTab, renderList, and the wiring of the nav bar, the search field,
+// the list's keys and the updates screen's back button.
 
 import { handleCallback } from '../bridge/index.js';
 import { openChat } from '../chat/index.js';
 import { $, drawListWith } from '../shell/index.js';
+import { onHistSaved } from '../store/index.js';
 import { renderCalls } from './calls.js';
 import { renderChats } from './chats.js';
 import { wireContacts } from './contact-sheet.js';
+import { wireListKeys, wireNavKeys } from './keys.js';
 import { closeUpdates, renderUpdates } from './updates.js';
 import { cancelPendingDial } from '../voice/index.js';
 
@@ -16,17 +18,32 @@ const HOME_NAV = { navChats: 'chats', navUpd: 'updates', navCalls: 'calls' };
 
 export function setHomeTab(t) {
   homeTab = t;
-  for (const id in HOME_NAV) $(id).classList.toggle('on', HOME_NAV[id] === t);
+  for (const id in HOME_NAV) {
+    const on = HOME_NAV[id] === t;
+    $(id).classList.toggle('on', on);
+    $(id).setAttribute('aria-selected', String(on));
+    $(id).tabIndex = on ? 0 : -1;
+    if (on) $('list').setAttribute('aria-labelledby', id);
+  }
   const chats = t === 'chats';
   $('searchBar').style.display = chats ? 'flex' : 'none';
   $('chipsBar').style.display = chats ? 'flex' : 'none';
   $('fabBtn').style.display = chats ? 'grid' : 'none';
+  // The list leaves room at its end for the floating add button, so it never hides a row.
+  $('list').classList.toggle('fabRoom', chats);
   renderList();
+}
+
+// The focused chat row keeps focus across a redraw (its element is new).
+function focusedChat() {
+  const a = document.activeElement;
+  return a && $('list').contains(a) && a.dataset.chat ? a.dataset.chat : null;
 }
 
 // Rebuilt from storage every time, so the list always shows what is stored.
 export function renderList() {
   const list = $('list');
+  const focused = focusedChat();
   if (homeTab === 'updates') {
     list.replaceChildren();
     renderUpdates(list);
@@ -36,10 +53,28 @@ export function renderList() {
   if (homeTab === 'calls') renderCalls(rows);
   else renderChats(rows);
   list.replaceChildren(rows);
+  if (focused) {
+    const row = list.querySelector('[data-chat="' + CSS.escape(focused) + '"]');
+    if (row) row.focus({ preventScroll: true });
+  }
+}
+
+// Messages are stored in bursts (a question, then its answer; a community round); the list is
+// drawn again once per burst, and only while it is on screen.
+let redrawQueued = false;
+
+function redrawAfterSave() {
+  if (redrawQueued) return;
+  redrawQueued = true;
+  queueMicrotask(() => {
+    redrawQueued = false;
+    if ($('home').classList.contains('on')) renderList();
+  });
 }
 
 export function wireHome() {
   drawListWith(renderList);
+  onHistSaved(redrawAfterSave);
   for (const id in HOME_NAV) {
     $(id).addEventListener('click', () => {
       // A call waiting for a Gemini key is given up when the user goes elsewhere.
@@ -48,6 +83,8 @@ export function wireHome() {
     });
   }
   $('navComm').addEventListener('click', () => openChat('community'));
+  wireNavKeys();
+  wireListKeys();
   $('q').addEventListener('input', renderList);
   $('updBack').addEventListener('click', closeUpdates);
   wireContacts();

@@ -9,6 +9,6 @@ import { FALLBACK, TL, rankModels, tier } from './tiers.js';
 import { publish } from '../publish.js';
 
 export { askBot } from './ask-bot.js';
-export { openModels, wireModels } from './picker.js';
+export { closeModels, openModels, wireModels } from './picker.js';
 
 publish({ askBot, listModels, openModels, FALLBACK, TL, rankModels, tier });

@@ -1,10 +1,10 @@
-/* The model picker: a bottom sheet listing the models of the open bot's service, cheapest
-   first, from the service's own list or the fixed one. Provides openModels, and wireModels,
-   run once at start, which lets a click on the dimmed backdrop close the sheet. */
+/* The model picker: a modal bottom sheet listing the models of the open bot's service, cheapest
+   first, from the service's own list or the fixed one. Provides openModels, closeModels, and
+   wireModels, run once at start, which lets a click on the dimmed backdrop close the sheet. */
 
 import { BOTS, getModel, storedKey } from '../gateway/index.js';
 import { isolate, note } from '../render/index.js';
-import { $, cur } from '../shell/index.js';
+import { $, closeOverlay, cur, openOverlay } from '../shell/index.js';
 import { STORE_KEYS, store } from '../store/index.js';
 import { listModels } from './list.js';
 import { FALLBACK, TL, rankModels, tier } from './tiers.js';
@@ -24,8 +24,10 @@ function pickerTag(cls, text) {
 }
 
 function modelRow(k, id, current) {
-  const row = document.createElement('div');
+  const row = document.createElement('button');
+  row.type = 'button';
   row.className = id === current ? 'mo sel' : 'mo';
+  if (id === current) row.setAttribute('aria-current', 'true');
   const name = document.createElement('b');
   name.dir = 'ltr';
   name.textContent = id;
@@ -33,14 +35,16 @@ function modelRow(k, id, current) {
   const t = tier(k, id);
   row.appendChild(pickerTag('tg t' + t, TL[t]));
   if (k === 'gemini' && t <= 2) row.appendChild(pickerTag('tg fr', 'חינמי'));
-  row.appendChild(pickerTag('ck', '✓'));
+  const check = pickerTag('ck', '✓');
+  check.setAttribute('aria-hidden', 'true');
+  row.appendChild(check);
   row.addEventListener('click', () => pickModel(k, id));
   return row;
 }
 
 function pickModel(k, id) {
   store.set(STORE_KEYS.model(k), id);
-  $('sheet').style.display = 'none';
+  closeModels();
   note('הדגם הוחלף ל-' + isolate(id));
 }
 
@@ -55,9 +59,16 @@ export async function openModels() {
   const k = cur;
   if (!BOTS[k]) return;
   const opening = ++pickerOpening;
-  $('sheet').style.display = 'flex';
   $('shsub').textContent = PICKER_SUB;
   showPickerHint('טוען דגמים...');
+  const sheet = $('sheet');
+  openOverlay(sheet, {
+    modal: true,
+    show: () => { sheet.style.display = 'flex'; },
+    hide: () => { sheet.style.display = 'none'; },
+    focus: () => $('shPanel'),
+    fallback: () => $('dots'),
+  });
   let ids = null;
   try {
     ids = await listModels(k, storedKey(k));
@@ -71,12 +82,22 @@ export async function openModels() {
   }
   const current = getModel(k);
   const rows = rankModels(k, ids.concat([current])).map(id => modelRow(k, id, current));
-  $('shlist').replaceChildren(...rows);
+  const list = $('shlist');
+  // Focus still on the panel (the list was loading) moves to the current model's row.
+  const panelHadFocus = document.activeElement === $('shPanel');
+  list.replaceChildren(...rows);
+  if (panelHadFocus) (list.querySelector('.mo.sel') || rows[0]).focus();
+}
+
+// Also hides a sheet shown without openOverlay.
+export function closeModels() {
+  closeOverlay($('sheet'));
+  $('sheet').style.display = 'none';
 }
 
 // A click on the dimmed backdrop (the sheet itself, not its panel) closes the sheet.
 export function wireModels() {
   $('sheet').addEventListener('click', (e) => {
-    if (e.target === $('sheet')) $('sheet').style.display = 'none';
+    if (e.target === $('sheet')) closeModels();
   });
 }

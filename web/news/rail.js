@@ -6,6 +6,10 @@ import { SETTINGS } from '../settings.js';
 import { NEWS_SOURCES } from './sources.js';
 
 const OPEN_FAILED = 'לא ניתן לפתוח את הערוץ במכשיר.';
+// Each button is named by its visible label and described by what it does. (A name that adds to
+// the label reads badly with the ring's text fallback, which repeats the label.)
+const RAIL_HINT = 'פתיחת סטטוס';
+const RAIL_HINT_ID = 'newsRailHint';
 
 function faviconOf(source) {
   let host = '';
@@ -21,6 +25,9 @@ function faviconOf(source) {
 function ringOf(source) {
   const ring = document.createElement('span');
   ring.className = 'newsRing';
+  // The logo, or the name again when no logo loads, repeats the label under it: the button is
+  // named by the label alone.
+  ring.setAttribute('aria-hidden', 'true');
   const img = document.createElement('img');
   img.alt = '';
   const fallbacks = [faviconOf(source)].filter(Boolean);
@@ -40,7 +47,7 @@ function ringOf(source) {
 function buttonOf(source, feedback) {
   const button = document.createElement('button');
   button.type = 'button';
-  button.setAttribute('aria-label', 'פתיחת סטטוס ' + source.name);
+  button.setAttribute('aria-describedby', RAIL_HINT_ID);
   const label = document.createElement('span');
   label.textContent = source.name;
   button.append(ringOf(source), label);
@@ -62,6 +69,10 @@ export function renderNews(parent) {
   feedback.id = 'feedback';
   feedback.setAttribute('role', 'status');
   for (const source of NEWS_SOURCES) rail.appendChild(buttonOf(source, feedback));
-  strip.append(title, rail, feedback);
+  const hint = document.createElement('span');
+  hint.id = RAIL_HINT_ID;
+  hint.className = 'srOnly';
+  hint.textContent = RAIL_HINT;
+  strip.append(title, rail, feedback, hint);
   parent.appendChild(strip);
 }

@@ -3,7 +3,7 @@
    text goes in as text; the isolated pieces of error lines and notes read in their own order. */
 
 import { BOTS } from '../gateway/index.js';
-import { $, COL, IMG, chatEl, cur, spriteIcon } from '../shell/index.js';
+import { $, COL, IMG, announce, chatEl, cur, spriteIcon } from '../shell/index.js';
 import { fillIsolated } from './bidi.js';
 import { renderRich } from './rich.js';
 import { fillText } from './text.js';
@@ -106,9 +106,11 @@ export function bubble(m) {
 export function typingOn(k) {
   typingOff();
   const dots = chatEl('div', 'typing');
+  dots.setAttribute('aria-hidden', 'true');
   dots.append(chatEl('span'), chatEl('span'), chatEl('span'));
   const b = chatEl('div', 'm b first');
-  b.appendChild(dots);
+  b.setAttribute('role', 'status');
+  b.append(chatEl('span', 'srOnly', (BOTS[k] ? BOTS[k].n + ' ' : '') + 'מקליד/ה...'), dots);
   let node = b;
   if (cur === 'community' && BOTS[k]) {
     node = chatEl('div', 'grow f');
@@ -129,18 +131,21 @@ export function errMsg(text) {
   fillIsolated(e, text);
   e.dir = 'rtl';
   $('msgs').appendChild(e);
+  announce(text);
   scrollToEnd();
 }
 
 // Shown only while the list is on screen; a note made behind a key card or another screen is
-// dropped, never shown later.
+// dropped, never shown later. Returns the chip, or null when it was dropped.
 export function note(text) {
   const box = $('msgs');
-  if (!$('chat').classList.contains('on') || box.getClientRects().length === 0) return;
+  if (!$('chat').classList.contains('on') || box.getClientRects().length === 0) return null;
   const chip = chatEl('div', 'chip');
   fillIsolated(chip, text);
   // The page's own Hebrew sentence, even when it starts with a name or a model id.
   chip.dir = 'rtl';
   box.appendChild(chip);
+  announce(text);
   scrollToEnd();
+  return chip;
 }

@@ -63,6 +63,8 @@ export function codeBox(part, apk) {
   const pre = chatEl('pre', '');
   appendCode(pre, part.v);
   pre.dir = 'ltr';
+  // The code scrolls inside its box; focusable, it scrolls with the arrow keys too.
+  pre.tabIndex = 0;
   box.dir = 'ltr';
   box.append(head, pre);
   colourWhenSeen(pre, part.v, html ? 'html' : part.lang);

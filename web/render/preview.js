@@ -4,7 +4,7 @@
    own place: a frame made from the app's document (srcdoc, blob or data) would inherit the app's
    content policy and could not run the answer's scripts. */
 
-import { $ } from '../shell/index.js';
+import { $, closeOverlay, openOverlay } from '../shell/index.js';
 import { titleOf } from './parse.js';
 
 const PREVIEW_SANDBOX = 'allow-scripts allow-forms allow-modals allow-popups';
@@ -21,7 +21,22 @@ export function openPreview(html) {
   $('ptitle').textContent = titleOf(html);
   previewHtml = String(html);
   frame.src = PREVIEW_PAGE;
-  $('prevw').style.display = 'flex';
+  const prevw = $('prevw');
+  // Modal over the chat: Escape (while focus is outside the frame) or "סגור" closes it.
+  openOverlay(prevw, {
+    modal: true,
+    show: () => { prevw.style.display = 'flex'; },
+    hide: hidePreview,
+    focus: () => $('pclose'),
+    fallback: () => $('msgs'),
+  });
+}
+
+// Emptying the frame also stops the page it ran.
+function hidePreview() {
+  $('prevw').style.display = 'none';
+  previewHtml = null;
+  $('pframe').src = 'about:blank';
 }
 
 // Hands the waiting HTML to the frame's document when that document says it is ready; the
@@ -35,9 +50,8 @@ function onFrameMessage(event) {
 }
 
 function closePreview() {
-  $('prevw').style.display = 'none';
-  previewHtml = null;
-  $('pframe').src = 'about:blank';
+  closeOverlay($('prevw'));
+  hidePreview();
 }
 
 export function wirePreview() {

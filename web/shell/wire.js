@@ -3,6 +3,7 @@
 
 import { SETTINGS, isPlaceholder, unsetLine } from '../settings.js';
 import { $ } from './dom.js';
+import { wireOverlays } from './overlay.js';
 import { toggleTheme } from './theme.js';
 
 // An unset credit link opens nothing: the line under it says which setting to fill in.
@@ -29,4 +30,5 @@ function wireCreditLink() {
 export function wireShell() {
   $('themeBtn').addEventListener('click', toggleTheme);
   wireCreditLink();
+  wireOverlays();
 }

@@ -24,8 +24,16 @@ export function loadHist(chatId) {
   return hist[chatId];
 }
 
+// The home list, which shows each chat's last message, gives a redraw here at start-up.
+let histSaved = () => {};
+
+export function onHistSaved(fn) {
+  histSaved = fn;
+}
+
 export function saveHist(chatId) {
   store.set(STORE_KEYS.history(chatId), hist[chatId] || []);
+  histSaved(chatId);
 }
 
 // Adds a message at the end of a chat's working copy (written back by saveHist).

@@ -7,7 +7,7 @@ import { isMessage } from './records.js';
 import { store } from './store.js';
 import { publish } from '../publish.js';
 
-export { appendMessage, hist, lastStored, loadHist, readHist, saveHist } from './hist.js';
+export { appendMessage, hist, lastStored, loadHist, onHistSaved, readHist, saveHist } from './hist.js';
 export { STORE_KEYS } from './keys.js';
 export { isStoredObject, newUserMessage, storedText } from './records.js';
 export { store } from './store.js';
