@@ -104,11 +104,26 @@ page_policy(index.html ${WEB}/index.policy)
 page_policy(news.html ${WEB}/channel/news.policy)
 page_policy(preview.html ${WEB}/preview/page.policy)
 
+# The big documents are stored gzip-compressed (the static handler sends that copy to clients
+# that accept it and inflates it once for those that do not); -n keeps names and times out of the
+# copy, so a build is reproducible. The preview's document is small; the avatars are PNG,
+# compressed already.
+find_program(GZIP gzip REQUIRED)
 set(asset_files ${ASSET_DIR}/index.html ${ASSET_DIR}/news.html ${ASSET_DIR}/preview.html)
 set(asset_args)
 foreach(document index.html news.html preview.html)
   list(APPEND asset_args ${ASSET_DIR}/${document} --policy ${CMAKE_BINARY_DIR}/page/${document}.policy)
   list(APPEND asset_policies ${CMAKE_BINARY_DIR}/page/${document}.policy)
+  if(NOT document STREQUAL "preview.html")
+    add_custom_command(
+      OUTPUT ${ASSET_DIR}/${document}.gz
+      COMMAND ${GZIP} -9 -n -k -f ${ASSET_DIR}/${document}
+      DEPENDS ${ASSET_DIR}/${document}
+      COMMENT "Compressing ${document}"
+      VERBATIM)
+    list(APPEND asset_args --gzip ${ASSET_DIR}/${document}.gz)
+    list(APPEND asset_files ${ASSET_DIR}/${document}.gz)
+  endif()
 endforeach()
 foreach(bot gemini claude gpt grok)
   list(APPEND asset_files ${WEB}/avatars/${bot}.png)
@@ -141,8 +156,18 @@ add_custom_command(
   COMMENT "Embedding the asset tree"
   VERBATIM)
 
-add_library(vezizov_assets STATIC ${CMAKE_BINARY_DIR}/generated/assets.cpp)
+# zlib inflates the compressed documents; its static library is linked in, so the executable needs
+# nothing more at run time (Linux: zlib1g-dev; Windows: libz-mingw-w64-dev).
+find_library(VEZIZOV_ZLIB_STATIC NAMES libz.a REQUIRED)
+find_path(VEZIZOV_ZLIB_INCLUDE zlib.h REQUIRED)
+add_library(vezizov_zlib STATIC IMPORTED)
+set_target_properties(vezizov_zlib PROPERTIES IMPORTED_LOCATION ${VEZIZOV_ZLIB_STATIC}
+                                              INTERFACE_INCLUDE_DIRECTORIES ${VEZIZOV_ZLIB_INCLUDE})
+
+add_library(vezizov_assets STATIC ${CMAKE_BINARY_DIR}/generated/assets.cpp
+                                  ${CMAKE_SOURCE_DIR}/host/assets/plain_bytes.cpp)
 target_include_directories(vezizov_assets PUBLIC ${CMAKE_SOURCE_DIR}/host)
+target_link_libraries(vezizov_assets PRIVATE vezizov_zlib vezizov_options)
 
 # The loop check itself: it must refuse a metafile whose folders import each other in a loop and
 # pass one whose folders are layered.

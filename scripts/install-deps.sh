@@ -12,7 +12,8 @@ command -v npm >/dev/null || run_pkgs+=(nodejs npm)
 test_pkgs=(chromium clang-format-14 libexpat1-dev libre2-dev libgtest-dev libgmock-dev
            libbenchmark-dev clang-14 libclang-rt-14-dev curl nginx wrk hyperfine
            python3-feedparser apksigner aapt dexdump libsmali-java default-jre-headless unzip
-           iproute2 util-linux procps desktop-file-utils g++-mingw-w64-x86-64-posix wine wine64)
+           iproute2 util-linux procps desktop-file-utils g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
+           wine wine64)
 
 pkgs=("${run_pkgs[@]}")
 if [[ "${1:-}" == "--test" ]]; then

@@ -1,12 +1,13 @@
 // Build-time generator: writes a C++ source that defines the embedded asset tree of
 // host/assets/asset_tree.h from files on disk.
 //
-//   embed_assets <out.cpp> <file> [--policy <policy file>] ...
+//   embed_assets <out.cpp> <file> [--policy <policy file>] [--gzip <file.gz>] ...
 //
 // Each file is embedded under its base name; a policy file that follows it holds the
-// Content-Security-Policy the host sends with it. Exits non-zero (and writes nothing useful) when
-// a file cannot be read, two files share a base name, or a policy follows no file or is not
-// one header value (printable ASCII, no line break).
+// Content-Security-Policy the host sends with it, and `--gzip` names a gzip-compressed copy of it,
+// stored instead of the file when the copy is smaller. Exits non-zero (and writes nothing useful)
+// when a file cannot be read, two files share a base name, a policy or a copy follows no file, or
+// a policy is not one header value (printable ASCII, no line break).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,8 +65,9 @@ int main(int argc, char** argv) {
          "#include \"assets/asset_tree.h\"\n\nnamespace vz {\nnamespace {\n\n";
   struct Entry {
     std::string name;
-    std::size_t size;
+    std::string plain;
     std::string policy;
+    std::string gzip;
   };
   std::vector<Entry> entries;
   std::set<std::string> names;
@@ -81,6 +84,21 @@ int main(int argc, char** argv) {
       ++i;
       continue;
     }
+    if (std::string(argv[i]) == "--gzip") {
+      std::string gzip;
+      if (entries.empty() || !entries.back().gzip.empty() || i + 1 >= argc ||
+          !readFile(argv[i + 1], &gzip) || gzip.empty()) {
+        std::fprintf(stderr, "embed_assets: --gzip needs a file before it and its copy\n");
+        return 1;
+      }
+      Entry& file = entries.back();
+      if (gzip.size() < file.plain.size()) {
+        file.gzip = std::move(gzip);
+        file.plain.clear();
+      }
+      ++i;
+      continue;
+    }
     const std::filesystem::path path(argv[i]);
     std::string bytes;
     if (!readFile(path, &bytes)) {
@@ -92,18 +110,24 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "embed_assets: two files named %s\n", name.c_str());
       return 1;
     }
-    src << "const unsigned char kFile" << entries.size() << "[] = {\n";
-    writeBytes(src, bytes);
-    src << "0};\n\n";  // the extra zero keeps empty files legal; it is not part of the view
-    entries.push_back({name, bytes.size(), ""});
+    entries.push_back({name, std::move(bytes), "", ""});
+  }
+  // The extra zero keeps empty arrays legal; it is not part of the view.
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    src << "const unsigned char kPlain" << i << "[] = {\n";
+    writeBytes(src, entries[i].plain);
+    src << "0};\n\nconst unsigned char kGzip" << i << "[] = {\n";
+    writeBytes(src, entries[i].gzip);
+    src << "0};\n\n";
   }
   src << "const Asset kTree[] = {\n";
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    src << "    {\"" << entries[i].name
-        << "\", std::string_view(reinterpret_cast<const char*>(kFile" << i << "), "
-        << entries[i].size << "), ";
+    src << "    {\"" << entries[i].name << "\",\n"
+        << "     std::string_view(reinterpret_cast<const char*>(kPlain" << i << "), "
+        << entries[i].plain.size() << "),\n     ";
     writeEscaped(src, entries[i].policy);
-    src << "},\n";
+    src << ",\n     std::string_view(reinterpret_cast<const char*>(kGzip" << i << "), "
+        << entries[i].gzip.size() << ")},\n";
   }
   src << "};\n\n}  // namespace\n\n"
          "std::span<const Asset> assetTree() { return kTree; }\n\n"

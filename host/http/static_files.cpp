@@ -1,6 +1,9 @@
 #include "http/static_files.h"
 
+#include "http/accept_encoding.h"
+
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -42,7 +45,33 @@ bool rangeApplies(const Request& req) {
   return req.count(beast_http::field::range) == 1;
 }
 
+// Every Accept-Encoding field of the request joined into one list; nullopt when it has none.
+std::optional<std::string> acceptEncoding(const Request& req) {
+  std::optional<std::string> values;
+  for (auto [it, end] = req.equal_range(beast_http::field::accept_encoding); it != end; ++it) {
+    if (values) {
+      values->push_back(',');
+    } else {
+      values.emplace();
+    }
+    values->append(it->value().data(), it->value().size());
+  }
+  return values;
+}
+
 }  // namespace
+
+void StaticFiles::Representation::describe(Answer& answer) const {
+  if (compressed) answer.head.set(beast_http::field::content_encoding, "gzip");
+  if (varies) answer.head.set(beast_http::field::vary, "Accept-Encoding");
+}
+
+StaticFiles::Representation StaticFiles::representation(const Request& req, const Asset& file) {
+  if (file.gzip.empty()) return {file.bytes, false, false};
+  const std::optional<std::string> accepted = acceptEncoding(req);
+  if (accepted && acceptsGzip(*accepted)) return {file.gzip, true, true};
+  return {plainBytes(file), false, true};
+}
 
 StaticFiles::StaticFiles(std::span<const Asset> tree) : tree_(tree), boundary_(randomBoundary()) {}
 
@@ -67,50 +96,58 @@ Answer StaticFiles::serveFile(const Request& req, const Asset& file) const {
     answer.head.set(beast_http::field::allow, "GET, HEAD");
     return answer;
   }
+  const Representation sent = representation(req, file);
+  if (!sent.bytes) {
+    return textAnswer(beast_http::status::internal_server_error, "stored file damaged\n");
+  }
+  const std::string_view bytes = *sent.bytes;
   const std::string_view type = contentType(file.name);
   Answer answer;
+  sent.describe(answer);
   answer.head.set(beast_http::field::accept_ranges, "bytes");
   answer.head.set(beast_http::field::content_type, type);
   if (!file.policy.empty()) {
     answer.head.set("Content-Security-Policy", file.policy);
   }
-  answer.body = file.bytes;
+  answer.body = bytes;
   if (!rangeApplies(req)) return answer;
 
-  const RangeSelection selection = selectRanges(req[beast_http::field::range], file.bytes.size());
+  const RangeSelection selection = selectRanges(req[beast_http::field::range], bytes.size());
   switch (selection.kind) {
     case RangeSelection::Kind::kWhole:
       return answer;
     case RangeSelection::Kind::kUnsatisfiable: {
       Answer refused =
           textAnswer(beast_http::status::range_not_satisfiable, "range not satisfiable\n");
-      refused.head.set(beast_http::field::content_range,
-                       "bytes */" + std::to_string(file.bytes.size()));
+      refused.head.set(beast_http::field::content_range, "bytes */" + std::to_string(bytes.size()));
+      if (sent.varies) refused.head.set(beast_http::field::vary, "Accept-Encoding");
       return refused;
     }
     case RangeSelection::Kind::kParts:
       break;
   }
-  if (selection.parts.size() > 1) return multipart(file, type, selection.parts);
+  if (selection.parts.size() > 1) return multipart(sent, type, selection.parts);
   const ByteRange& part = selection.parts.front();
   answer.head.result(beast_http::status::partial_content);
-  answer.head.set(beast_http::field::content_range, contentRange(part, file.bytes.size()));
-  answer.body = file.bytes.substr(part.first, part.last - part.first + 1);
+  answer.head.set(beast_http::field::content_range, contentRange(part, bytes.size()));
+  answer.body = bytes.substr(part.first, part.last - part.first + 1);
   return answer;
 }
 
-Answer StaticFiles::multipart(const Asset& file, std::string_view type,
+Answer StaticFiles::multipart(const Representation& sent, std::string_view type,
                               const std::vector<ByteRange>& parts) const {
+  const std::string_view bytes = *sent.bytes;
   std::string body;
   for (const ByteRange& part : parts) {
     body.append("\r\n--").append(boundary_).append("\r\n");
     body.append("Content-Type: ").append(type).append("\r\n");
-    body.append("Content-Range: ").append(contentRange(part, file.bytes.size())).append("\r\n\r\n");
-    body.append(file.bytes.substr(part.first, part.last - part.first + 1));
+    body.append("Content-Range: ").append(contentRange(part, bytes.size())).append("\r\n\r\n");
+    body.append(bytes.substr(part.first, part.last - part.first + 1));
   }
   body.append("\r\n--").append(boundary_).append("--\r\n");
   Answer answer;
   answer.head.result(beast_http::status::partial_content);
+  sent.describe(answer);
   answer.head.set(beast_http::field::accept_ranges, "bytes");
   answer.head.set(beast_http::field::content_type, "multipart/byteranges; boundary=" + boundary_);
   answer.body = std::move(body);

@@ -18,6 +18,18 @@ constexpr Asset kTree[] = {
     {"gpt.png", "\x89PNG0123456789", ""},
 };
 
+// "<!DOCTYPE html><p>home</p>" as `gzip -9 -n` writes it.
+constexpr char kHomeGzip[] =
+    "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xb3\x51\x74\xf1\x77\x0e\x89\x0c\x70\x55\xc8"
+    "\x28\xc9\xcd\xb1\xb3\x29\xb0\xcb\xc8\xcf\x4d\xb5\xd1\x2f\xb0\x03\x00\x4b\x83\x81\xdb"
+    "\x1a\x00\x00\x00";
+constexpr std::string_view kHome = "<!DOCTYPE html><p>home</p>";
+constexpr Asset kCompressedTree[] = {
+    {"index.html", "", "default-src 'none'", std::string_view(kHomeGzip, sizeof kHomeGzip - 1)},
+    {"news.html", "", "", std::string_view(kHomeGzip, sizeof kHomeGzip - 5)},  // cut short
+    {"gpt.png", "\x89PNG0123456789", ""},
+};
+
 class StaticFilesTest : public ::testing::Test {
  protected:
   Answer get(
@@ -131,6 +143,80 @@ TEST_F(StaticFilesTest, RangesThatDoNotApplyGiveTheWholeFile) {
     EXPECT_EQ(bodyBytes(a), kTree[2].bytes);
     EXPECT_EQ(a.head.count(field::content_range), 0u);
   }
+}
+
+class CompressedFilesTest : public ::testing::Test {
+ protected:
+  StaticFiles files_{kCompressedTree};
+  std::string_view gzip_ = kCompressedTree[0].gzip;
+};
+
+TEST_F(CompressedFilesTest, AcceptEncodingChoosesTheRepresentation) {
+  struct EncodingCase {
+    std::initializer_list<std::pair<std::string_view, std::string_view>> fields;
+    bool compressed;
+  };
+  const EncodingCase cases[] = {
+      {{}, false},  // no Accept-Encoding: curl and simple clients get the plain bytes
+      {{{"Accept-Encoding", "gzip, deflate, br"}}, true},
+      {{{"Accept-Encoding", "gzip;q=0"}}, false},
+      {{{"Accept-Encoding", ""}}, false},
+      {{{"Accept-Encoding", "br"}, {"Accept-Encoding", "gzip"}}, true},  // fields join
+      {{{"Accept-Encoding", "identity;q=1, gzip;q=0.2"}}, false},
+  };
+  for (const EncodingCase& c : cases) {
+    for (verb method : {verb::get, verb::head}) {
+      const Answer a = files_.serve(makeRequest(method, "/", c.fields), "/");
+      EXPECT_EQ(a.head.result_int(), 200u);
+      EXPECT_EQ(a.head[field::content_encoding], c.compressed ? "gzip" : "");
+      EXPECT_EQ(a.head[field::vary], "Accept-Encoding");
+      EXPECT_EQ(a.head[field::content_type], "text/html; charset=utf-8");
+      EXPECT_EQ(a.head["Content-Security-Policy"], "default-src 'none'");
+      EXPECT_EQ(bodyBytes(a), c.compressed ? gzip_ : kHome);
+    }
+  }
+}
+
+TEST_F(CompressedFilesTest, RangesApplyToTheRepresentationSent) {
+  const Answer plain = files_.serve(makeRequest(verb::get, "/", {{"Range", "bytes=-5"}}), "/");
+  EXPECT_EQ(plain.head.result_int(), 206u);
+  EXPECT_EQ(plain.head[field::content_range], "bytes 21-25/26");
+  EXPECT_EQ(plain.head[field::content_encoding], "");
+  EXPECT_EQ(bodyBytes(plain), "e</p>");
+
+  const Answer packed = files_.serve(
+      makeRequest(verb::get, "/", {{"Range", "bytes=0-2"}, {"Accept-Encoding", "gzip"}}), "/");
+  EXPECT_EQ(packed.head.result_int(), 206u);
+  EXPECT_EQ(packed.head[field::content_range], "bytes 0-2/" + std::to_string(gzip_.size()));
+  EXPECT_EQ(packed.head[field::content_encoding], "gzip");
+  EXPECT_EQ(packed.head[field::vary], "Accept-Encoding");
+  EXPECT_EQ(bodyBytes(packed), gzip_.substr(0, 3));
+
+  const Answer parts = files_.serve(
+      makeRequest(verb::get, "/", {{"Range", "bytes=0-1, 5-6"}, {"Accept-Encoding", "gzip"}}), "/");
+  EXPECT_EQ(parts.head.result_int(), 206u);
+  EXPECT_EQ(parts.head[field::content_encoding], "gzip");
+  EXPECT_NE(bodyBytes(parts).find("Content-Range: bytes 5-6/" + std::to_string(gzip_.size())),
+            std::string_view::npos);
+
+  const std::string past = "bytes=" + std::to_string(gzip_.size()) + "-";
+  const Answer refused = files_.serve(
+      makeRequest(verb::get, "/", {{"Range", past}, {"Accept-Encoding", "gzip"}}), "/");
+  EXPECT_EQ(refused.head.result_int(), 416u);
+  EXPECT_EQ(refused.head[field::content_range], "bytes */" + std::to_string(gzip_.size()));
+}
+
+TEST_F(CompressedFilesTest, PlainFilesDoNotVary) {
+  const Answer a =
+      files_.serve(makeRequest(verb::get, "/gpt.png", {{"Accept-Encoding", "gzip"}}), "/gpt.png");
+  EXPECT_EQ(a.head.count(field::content_encoding), 0u);
+  EXPECT_EQ(a.head.count(field::vary), 0u);
+  EXPECT_EQ(bodyBytes(a), kCompressedTree[2].bytes);
+}
+
+TEST_F(CompressedFilesTest, ADamagedCopyIsAnErrorNotATruncatedPage) {
+  const Answer plain = files_.serve(makeRequest(verb::get, "/news.html"), "/news.html");
+  EXPECT_EQ(plain.head.result_int(), 500u);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The host's answers over a real socket: the embedded files, the redirect, 404, HEAD, ranges,
-// the host guard, the news route and connection reuse.
+// gzip, the host guard, the news route and connection reuse.
 #include "assets/asset_tree.h"
 #include "host_fixture.h"
+
+#include <zlib.h>
 
 #include <string>
 
@@ -26,13 +28,52 @@ TEST_F(ServeTest, EveryFileOfTheTree) {
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(answer->result_int(), 200u);
     EXPECT_EQ((*answer)[field::content_type], typeOf(file.name));
-    EXPECT_EQ(answer->body(), file.bytes);
+    EXPECT_EQ(answer->body(), plainBytes(file));
     EXPECT_EQ(answer->count(field::last_modified), 0u);
     EXPECT_FALSE((*answer)[field::date].empty());
     // Every document goes out with its policy; the images have none.
     EXPECT_EQ((*answer)["Content-Security-Policy"], file.policy);
     EXPECT_EQ(file.policy.empty(), file.name.ends_with(".png"));
   }
+}
+
+// The whole gzip stream `in` inflated, or nullopt when it is damaged.
+std::optional<std::string> gunzip(std::string_view in) {
+  z_stream stream{};
+  if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) return std::nullopt;
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+  stream.avail_in = static_cast<uInt>(in.size());
+  std::string out(in.size() * 20 + 64, '\0');
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int status = inflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  inflateEnd(&stream);
+  if (status != Z_STREAM_END || stream.avail_in != 0) return std::nullopt;
+  return out;
+}
+
+TEST_F(ServeTest, ThePageGoesOutCompressedToClientsThatAcceptGzip) {
+  const auto plain = fetch("/");
+  const auto packed = fetch("/", "GET", {"Accept-Encoding: gzip, deflate, br"});
+  const auto refused = fetch("/", "GET", {"Accept-Encoding: gzip;q=0"});
+  const auto head = fetch("/", "HEAD", {"Accept-Encoding: gzip"});
+  ASSERT_TRUE(plain && packed && refused && head);
+  EXPECT_EQ(plain->count(field::content_encoding), 0u);
+  EXPECT_EQ((*plain)[field::vary], "Accept-Encoding");
+  EXPECT_EQ(refused->body(), plain->body());
+  EXPECT_EQ((*packed)[field::content_encoding], "gzip");
+  EXPECT_EQ((*packed)[field::vary], "Accept-Encoding");
+  EXPECT_EQ((*packed)[field::content_length], std::to_string(packed->body().size()));
+  EXPECT_EQ((*head)[field::content_length], std::to_string(packed->body().size()));
+  EXPECT_LT(packed->body().size(), plain->body().size() / 3);
+  EXPECT_EQ(gunzip(packed->body()), plain->body());
+
+  const auto part = fetch("/", "GET", {"Accept-Encoding: gzip", "Range: bytes=0-1"});
+  ASSERT_TRUE(part.has_value());
+  EXPECT_EQ(part->result_int(), 206u);
+  EXPECT_EQ((*part)[field::content_range], "bytes 0-1/" + std::to_string(packed->body().size()));
+  EXPECT_EQ(part->body(), "\x1f\x8b");  // the gzip magic: the range is of the copy sent
 }
 
 TEST_F(ServeTest, IndexRedirectsAndUnknownPathsAreNotFound) {
@@ -70,7 +111,7 @@ TEST_F(ServeTest, HeadGivesTheHeadOfGetAndKeepsTheConnection) {
   ASSERT_TRUE(connection.send(requestText("GET", "/news.html")));
   const auto next = connection.receive();
   ASSERT_TRUE(next.has_value());
-  EXPECT_EQ(next->body(), findAsset("news.html")->bytes);
+  EXPECT_EQ(next->body(), plainBytes(*findAsset("news.html")));
 }
 
 TEST_F(ServeTest, ByteRanges) {

@@ -127,16 +127,18 @@ TEST_F(SocketFuzz, TenThousandMutatedRequestsThenExactAnswers) {
   EXPECT_EQ(malformed.load(), 0);
 
   ASSERT_TRUE(host_->running());
-  const Asset* index = findAsset("index.html");
-  ASSERT_NE(index, nullptr);
+  const Asset* file = findAsset("index.html");
+  ASSERT_NE(file, nullptr);
+  const std::optional<std::string_view> index = plainBytes(*file);
+  ASSERT_TRUE(index.has_value());
   const auto page = fetch("/");
   ASSERT_TRUE(page.has_value());
   EXPECT_EQ(page->result_int(), 200u);
-  EXPECT_EQ(page->body(), index->bytes);
+  EXPECT_EQ(page->body(), *index);
   const auto part = fetch("/", "GET", {"Range: bytes=5-14"});
   ASSERT_TRUE(part.has_value());
   EXPECT_EQ(part->result_int(), 206u);
-  EXPECT_EQ(part->body(), index->bytes.substr(5, 10));
+  EXPECT_EQ(part->body(), index->substr(5, 10));
 }
 
 }  // namespace
