@@ -45,16 +45,12 @@ bool rangeApplies(const Request& req) {
   return req.count(beast_http::field::range) == 1;
 }
 
-// Every Accept-Encoding field of the request joined into one list; nullopt when it has none.
-std::optional<std::string> acceptEncoding(const Request& req) {
-  std::optional<std::string> values;
+// Every Accept-Encoding field of the request joined into one list (empty members are skipped);
+// empty when it has none, which accepts only the plain bytes.
+std::string acceptEncoding(const Request& req) {
+  std::string values;
   for (auto [it, end] = req.equal_range(beast_http::field::accept_encoding); it != end; ++it) {
-    if (values) {
-      values->push_back(',');
-    } else {
-      values.emplace();
-    }
-    values->append(it->value().data(), it->value().size());
+    values.append(",").append(it->value().data(), it->value().size());
   }
   return values;
 }
@@ -68,8 +64,7 @@ void StaticFiles::Representation::describe(Answer& answer) const {
 
 StaticFiles::Representation StaticFiles::representation(const Request& req, const Asset& file) {
   if (file.gzip.empty()) return {file.bytes, false, false};
-  const std::optional<std::string> accepted = acceptEncoding(req);
-  if (accepted && acceptsGzip(*accepted)) return {file.gzip, true, true};
+  if (acceptsGzip(acceptEncoding(req))) return {file.gzip, true, true};
   return {plainBytes(file), false, true};
 }
 
