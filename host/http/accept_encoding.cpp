@@ -49,7 +49,7 @@ std::optional<int> memberWeight(std::string_view params) {
 }  // namespace
 
 bool acceptsGzip(std::string_view values) {
-  std::optional<int> gzip, identity, any;
+  std::optional<int> gzip, identity, any;  // weights in thousandths
   while (!values.empty()) {
     const std::size_t comma = values.find(',');
     const std::string_view member = values.substr(0, comma);
@@ -69,8 +69,7 @@ bool acceptsGzip(std::string_view values) {
     }
   }
   const int gzipWeight = gzip.value_or(any.value_or(0));
-  const int identityWeight = identity.value_or(any.value_or(1000));
-  return gzipWeight > 0 && gzipWeight >= identityWeight;
+  return gzipWeight > 0 && gzipWeight >= identity.value_or(0);
 }
 
 }  // namespace vz::http

@@ -7,10 +7,9 @@
 namespace vz::http {
 
 // True when `values` (every Accept-Encoding field of a request, joined with commas) accepts gzip
-// at least as much as the plain bytes. gzip's weight is that of "gzip" or "x-gzip", else of "*",
-// else 0; identity's is that of "identity", else of "*", else 1. A weight of 0 refuses; a member
-// whose weight does not parse counts as absent. A request without the field gets the plain bytes,
-// so the caller passes nothing for it; never fails.
+// and does not name identity with a higher weight. gzip's weight is that of "gzip" or "x-gzip",
+// else of "*", else 0, and 0 refuses it. A member whose weight does not parse counts as absent.
+// An empty list (a request without the field) accepts only the plain bytes. Never fails.
 bool acceptsGzip(std::string_view values);
 
 }  // namespace vz::http

@@ -7,7 +7,7 @@
 namespace vz::http {
 namespace {
 
-TEST(AcceptEncodingTest, ChoosesGzipOnlyWhenAcceptedAtLeastAsMuchAsPlain) {
+TEST(AcceptEncodingTest, ChoosesGzipWhenAcceptedAndIdentityIsNotPreferred) {
   const std::pair<std::string_view, bool> cases[] = {
       {"gzip", true},
       {"gzip, deflate, br", true},
@@ -17,7 +17,7 @@ TEST(AcceptEncodingTest, ChoosesGzipOnlyWhenAcceptedAtLeastAsMuchAsPlain) {
       {" gzip ; q=1.000 ", true},
       {"gzip;Q=0.001", true},
       {"*", true},
-      {"*;q=0.3", false},  // identity keeps its implicit 1
+      {"*;q=0.3", true},
       {"*;q=0.3, identity;q=0.1", true},
       {"", false},
       {"identity", false},
