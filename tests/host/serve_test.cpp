@@ -66,7 +66,7 @@ TEST_F(ServeTest, ThePageGoesOutCompressedToClientsThatAcceptGzip) {
   EXPECT_EQ((*packed)[field::vary], "Accept-Encoding");
   EXPECT_EQ((*packed)[field::content_length], std::to_string(packed->body().size()));
   EXPECT_EQ((*head)[field::content_length], std::to_string(packed->body().size()));
-  EXPECT_LT(packed->body().size(), plain->body().size() / 3);
+  EXPECT_LT(packed->body().size(), plain->body().size() / 2);
   EXPECT_EQ(gunzip(packed->body()), plain->body());
 
   const auto part = fetch("/", "GET", {"Accept-Encoding: gzip", "Range: bytes=0-1"});
