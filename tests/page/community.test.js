@@ -192,7 +192,8 @@ test.describe('a run', () => {
     await say(page, 'ראשונה');
     await expect.poll(() => asked.length).toBe(1);
     await say(page, 'שנייה');
-    await expect.poll(() => asked.length).toBe(2);
+    // The new run may already have gone on to its next round by the time the poll looks.
+    await expect.poll(() => asked.length).toBeGreaterThanOrEqual(2);
     expect(asked[1].question).toContain('תורך, GPT. ענה למה שהמשתמש כתב לאחרונה.');
     hold.resolve();
     await runEnded(page, 'GPT, אתה');
