@@ -83,11 +83,5 @@ endif()
 string(REPLACE "/*@STYLES@*/" "${styles}" document "${document}")
 string(REPLACE "/*@SCRIPTS@*/" "${scripts}" document "${document}")
 
-# Write only on change, so that the embedding step reruns only when the document changed.
-set(old "")
-if(EXISTS "${OUT}")
-  file(READ "${OUT}" old)
-endif()
-if(NOT old STREQUAL document)
-  file(WRITE "${OUT}" "${document}")
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/write_if_changed.cmake")
+write_if_changed("${OUT}" "${document}")

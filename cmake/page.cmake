@@ -77,6 +77,7 @@ function(page_document name template markup insets styles scripts)
     COMMAND ${CMAKE_COMMAND} -DMANIFEST=${manifest} -P ${CMAKE_SOURCE_DIR}/cmake/assemble_page.cmake
     DEPENDS ${template} ${markup} ${insets} ${styles} ${scripts} ${manifest}
             ${CMAKE_SOURCE_DIR}/cmake/assemble_page.cmake
+            ${CMAKE_SOURCE_DIR}/cmake/write_if_changed.cmake
     COMMENT "Assembling ${name}"
     VERBATIM)
 endfunction()
@@ -92,6 +93,7 @@ function(page_policy name template)
             -DSETTINGS=${WEB}/settings.js -DOUT=${policy} -P ${CMAKE_SOURCE_DIR}/cmake/page_policy.cmake
     DEPENDS ${ASSET_DIR}/${name} ${template} ${WEB}/settings.js
             ${CMAKE_SOURCE_DIR}/cmake/page_policy.cmake
+            ${CMAKE_SOURCE_DIR}/cmake/write_if_changed.cmake
     COMMENT "Writing the content policy of ${name}"
     VERBATIM)
 endfunction()
