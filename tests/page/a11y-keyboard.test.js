@@ -48,9 +48,17 @@ test.describe('the home screen', () => {
     ]);
   });
 
-  test('Enter and Space open a row; arrows move between rows', async ({ page }) => {
+  test('Enter and Space open a row; arrows, Home and End move between rows, stopping at the ends', async ({ page }) => {
     await seed(page, {});
     await tabTo(page, 'row:community');
+    await page.keyboard.press('ArrowUp');
+    expect(await focused(page)).toBe('row:community');
+    await page.keyboard.press('End');
+    expect(await focused(page)).toBe('row:grok');
+    await page.keyboard.press('ArrowDown');
+    expect(await focused(page)).toBe('row:grok');
+    await page.keyboard.press('Home');
+    expect(await focused(page)).toBe('row:community');
     await page.keyboard.press('ArrowDown');
     await page.keyboard.press('ArrowDown');
     expect(await focused(page)).toBe('row:claude');

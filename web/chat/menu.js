@@ -2,7 +2,7 @@
    Home and End move between. Any click on the page closes it, an item's click after its own
    action; so do Escape and focus leaving it. */
 
-import { $, closeOverlay, isOverlayOpen, openOverlay } from '../shell/index.js';
+import { $, closeShown, isOverlayOpen, moveFocusAmong, openOverlay } from '../shell/index.js';
 
 function visibleItems() {
   return Array.from($('menu').children).filter((b) => b.getClientRects().length > 0);
@@ -22,10 +22,8 @@ function openMenu() {
   $('dots').setAttribute('aria-expanded', 'true');
 }
 
-// Also hides a menu shown without openOverlay.
 export function closeMenu() {
-  closeOverlay($('menu'));
-  $('menu').classList.remove('on');
+  closeShown($('menu'));
 }
 
 function toggleMenu(e) {
@@ -34,22 +32,8 @@ function toggleMenu(e) {
   else openMenu();
 }
 
-const MENU_MOVES = {
-  ArrowDown: (i, n) => (i + 1) % n,
-  ArrowUp: (i, n) => (i - 1 + n) % n,
-  Home: () => 0,
-  End: (i, n) => n - 1,
-};
-
 function moveInMenu(e) {
-  const move = MENU_MOVES[e.key];
-  if (!move) return;
-  e.preventDefault();
-  const items = visibleItems();
-  if (!items.length) return;
-  const at = items.indexOf(document.activeElement);
-  const from = at >= 0 ? at : (e.key === 'ArrowDown' ? -1 : 0);
-  items[move(from, items.length)].focus();
+  moveFocusAmong(e, visibleItems());
 }
 
 export function wireMenu() {

@@ -2,7 +2,7 @@
    caret) and the stickers (drawn on a canvas, picked as the pending attachment). The panel is
    rebuilt on every opening and every tab switch, and closed by a click outside it or Escape. */
 
-import { $, closeOverlay, isOverlayOpen, openOverlay } from '../shell/index.js';
+import { $, closeShown, isOverlayOpen, openOverlay } from '../shell/index.js';
 import { setAtt } from './attach.js';
 
 export const EMOJIS = '😀 😁 😂 🤣 😊 😍 😘 😎 🤔 😅 😇 🙃 😉 🥰 😢 😭 😡 😱 🙏 👍 👎 👏 🙌 💪 🤝 👋 ✌️ 🤞 ❤️ 🧡 💛 💚 💙 💜 🖤 💔 ✨ 🔥 ⭐ 🎉 🎂 🎁 ☕ 🍕 🍔 🍎 🙂 😐 😴 🤗 😷 🤒 🌙 ☀️ 🌧️ ❄️ 🌸 📱 💻 📷 🎵 ✅ ❌ ❓ ❗'.split(' ');
@@ -131,10 +131,8 @@ function togglePanel(e) {
   $('emojiBtn').setAttribute('aria-expanded', 'true');
 }
 
-// Also hides a panel shown without openOverlay.
 export function closePicker() {
-  closeOverlay($('emojiBox'));
-  $('emojiBox').classList.remove('on');
+  closeShown($('emojiBox'));
 }
 
 // A tab button's click rebuilds the panel and so detaches the button before the click reaches

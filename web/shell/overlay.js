@@ -96,6 +96,13 @@ export function closeOverlay(el) {
   if (back) back.focus();
 }
 
+// Hides a panel shown by its class: device code and older page states may show one by adding
+// the class alone, without openOverlay.
+export function closeShown(el, cls = 'on') {
+  closeOverlay(el);
+  el.classList.remove(cls);
+}
+
 /* ---------- Escape ---------- */
 
 function closeTopmost(e) {
