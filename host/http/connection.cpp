@@ -6,7 +6,6 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/error.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/read.hpp>
@@ -31,10 +30,6 @@ using beast::error_code;
 using tcp = asio::ip::tcp;
 
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-// An idle connection waits on a one-byte read with its buffer and parser released, so that
-// thousands of kept-alive connections cost little memory; the head is read once a byte comes.
-constexpr std::size_t kIdleReadChunk = 1;
-
 using RequestParser = beast_http::request_parser<beast_http::string_body>;
 using Response = beast_http::response<beast_http::span_body<const char>>;
 using ResponseSerializer = beast_http::response_serializer<beast_http::span_body<const char>>;
@@ -80,16 +75,19 @@ struct Exchange {
 };
 
 // One connection. Every step runs on the socket's strand; each pending operation's handler holds
-// the object alive, so it ends when the last one returns.
+// the object alive, so it ends when the last one returns. Its time limits are kept by the table,
+// whose sweep closes it when one passes: a waiting connection costs a socket, a wait for it to
+// become readable and this object, with no buffer, no request state and no timer.
 class Session final : public Closable, public std::enable_shared_from_this<Session> {
  public:
   Session(tcp::socket socket, const Handler& handler, ConnectionTable& table)
-      : stream_(std::move(socket)), handler_(handler), table_(table) {}
+      : socket_(std::move(socket)), handler_(handler), table_(table) {}
   ~Session() { table_.leave(*this); }
 
+  // The first request's head is due within kRequestTimeout of the connection's start.
   void start() {
-    table_.markIdle(*this);
-    readHead();
+    table_.enter(*this, Phase::request);
+    awaitBytes(false);
   }
 
   bool closeSoon() override {
@@ -97,26 +95,35 @@ class Session final : public Closable, public std::enable_shared_from_this<Sessi
     if (!self) return false;
     // The one reference goes into the posted step: were it kept here, it could be the last one
     // and end the connection, which leaves the table, while the table is locked.
-    const auto executor = stream_.get_executor();
+    const auto executor = socket_.get_executor();
     asio::post(executor, [self = std::move(self)] { self->close(); });
     return true;
   }
 
  private:
-  // Waits for the first byte of the next request, unless one has come with the last; meanwhile
-  // the connection holds no request state and no buffer.
+  // Waits for the next request, unless it has come with the last; the head is then due within
+  // kRequestTimeout of its first byte.
   void awaitRequest() {
-    table_.markIdle(*this);
-    if (buffer_.size() > 0) return readHead();
+    if (buffer_.size() > 0) {
+      table_.enter(*this, Phase::request);
+      return readHead();
+    }
+    table_.enter(*this, Phase::idle);
     exchange_.reset();
     buffer_.shrink_to_fit();
-    stream_.expires_after(kIdleTimeout);
-    stream_.async_read_some(buffer_.prepare(kIdleReadChunk),
-                            [self = shared_from_this()](error_code ec, std::size_t n) {
-                              if (ec) return self->close();
-                              self->buffer_.commit(n);
-                              self->readHead();
-                            });
+    awaitBytes(true);
+  }
+
+  // Waits, holding no buffer, until the socket has bytes (or the peer has closed), then reads
+  // the head; with `requestBegins` its time limit starts then. (On Windows the wait is a
+  // zero-byte read.)
+  void awaitBytes(bool requestBegins) {
+    socket_.async_wait(tcp::socket::wait_read,
+                       [self = shared_from_this(), requestBegins](error_code ec) {
+                         if (ec) return self->close();
+                         if (requestBegins) self->table_.enter(*self, Phase::request);
+                         self->readHead();
+                       });
   }
 
   void readHead() {
@@ -124,19 +131,17 @@ class Session final : public Closable, public std::enable_shared_from_this<Sessi
     RequestParser& parser = exchange_->parser;
     parser.header_limit(kHeaderLimit);
     parser.body_limit(kBodyLimit);
-    stream_.expires_after(kRequestTimeout);
     beast_http::async_read_header(
-        stream_, buffer_, parser,
+        socket_, buffer_, parser,
         [self = shared_from_this()](error_code ec, std::size_t) { self->onHead(ec); });
   }
 
   void onHead(error_code ec) {
     if (!ec && hasUnframedBody(exchange_->parser)) ec = beast_http::error::bad_transfer_encoding;
     if (ec) return refuse(ec);
-    table_.markBusy(*this);
-    stream_.expires_after(kRequestTimeout);
+    table_.enter(*this, Phase::body);
     if (!exchange_->parser.is_done() && expectsContinue(exchange_->parser.get())) {
-      asio::async_write(stream_, asio::buffer(kContinue),
+      asio::async_write(socket_, asio::buffer(kContinue),
                         [self = shared_from_this()](error_code ec, std::size_t) {
                           if (ec) return self->close();
                           self->readBody();
@@ -147,7 +152,7 @@ class Session final : public Closable, public std::enable_shared_from_this<Sessi
   }
 
   void readBody() {
-    beast_http::async_read(stream_, buffer_, exchange_->parser,
+    beast_http::async_read(socket_, buffer_, exchange_->parser,
                            [self = shared_from_this()](error_code ec, std::size_t) {
                              if (ec) return self->refuse(ec);
                              self->answer();
@@ -155,14 +160,14 @@ class Session final : public Closable, public std::enable_shared_from_this<Sessi
   }
 
   void answer() {
-    stream_.expires_never();
+    table_.enter(*this, Phase::answer);
     Answer answer = handler_(exchange_->parser.get().base());
     if (!answer.later) return write(std::move(answer));
     // The slow part runs on a thread of its own; its answer comes back to this strand.
     try {
       std::thread([self = shared_from_this(), later = std::move(answer.later)] {
         Answer made = later();
-        asio::post(self->stream_.get_executor(),
+        asio::post(self->socket_.get_executor(),
                    [self, made = std::move(made)]() mutable { self->write(std::move(made)); });
       }).detach();
     } catch (const std::system_error&) {
@@ -182,7 +187,6 @@ class Session final : public Closable, public std::enable_shared_from_this<Sessi
   void refuse(error_code ec) {
     std::optional<Answer> refusal = refusalFor(ec);
     if (!refusal) return close();
-    table_.markBusy(*this);
     send(std::move(*refusal), 11, false, true);
   }
 
@@ -197,25 +201,25 @@ class Session final : public Closable, public std::enable_shared_from_this<Sessi
     response.keep_alive(keepAlive);
     if (withBody) response.body() = {bytes.data(), bytes.size()};
     ResponseSerializer& serializer = exchange.serializer.emplace(response);
-    stream_.expires_after(kWriteTimeout);
+    table_.enter(*this, Phase::write);
     auto done = [self = shared_from_this(), keepAlive](error_code ec, std::size_t) {
       if (ec || !keepAlive) return self->close();
       self->awaitRequest();
     };
     if (withBody) {
-      beast_http::async_write(stream_, serializer, std::move(done));
+      beast_http::async_write(socket_, serializer, std::move(done));
     } else {
-      beast_http::async_write_header(stream_, serializer, std::move(done));
+      beast_http::async_write_header(socket_, serializer, std::move(done));
     }
   }
 
   void close() {
     error_code ec;
-    stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
-    stream_.close();
+    socket_.shutdown(tcp::socket::shutdown_send, ec);
+    socket_.close(ec);
   }
 
-  beast::tcp_stream stream_;
+  tcp::socket socket_;
   const Handler& handler_;
   ConnectionTable& table_;
   beast::flat_buffer buffer_;

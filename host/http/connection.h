@@ -8,7 +8,6 @@
 
 #include <boost/asio/ip/tcp.hpp>
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -23,19 +22,13 @@ using Handler = std::function<Answer(const Request&)>;
 inline constexpr std::uint32_t kHeaderLimit = 64 * 1024;
 // Largest request body read (and then ignored: no handler reads one); a larger one gets 413.
 inline constexpr std::uint64_t kBodyLimit = 64 * 1024;
-// Once a request is due (the connection is new, or its first byte has come), its head must
-// arrive within this time, and then its body within as long again.
-inline constexpr std::chrono::seconds kRequestTimeout{10};
-// A kept-alive connection that sends no new request for this long is closed.
-inline constexpr std::chrono::seconds kIdleTimeout{60};
-// A client that does not take an answer within this time loses its connection.
-inline constexpr std::chrono::seconds kWriteTimeout{60};
 
 // Starts serving `socket` and returns at once; the connection lives on in the handlers it has
-// started. It stays in `table` (already admitted) until it closes. A request that cannot be
-// parsed gets 400 (431, 413 for the limits above) and the connection closes; an answer whose
-// thread cannot be started gets 503. Never throws. REQUIRES: the socket's executor is a strand
-// of its own; `handler` and `table` outlive every connection.
+// started. It stays in `table` (already admitted) until it closes, telling the table each phase
+// it enters; the table's owner closes it when a phase's time limit passes (closeExpired). A request
+// that cannot be parsed gets 400 (431, 413 for the limits above) and the connection closes; an
+// answer whose thread cannot be started gets 503. Never throws. REQUIRES: the socket's executor is
+// a strand of its own; `handler` and `table` outlive every connection.
 void serveConnection(boost::asio::ip::tcp::socket socket, const Handler& handler,
                      ConnectionTable& table);
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -38,6 +39,10 @@ bool outOfDescriptors(const error_code& ec) {
   return ec == asio::error::no_descriptors || ec == std::errc::too_many_files_open_in_system;
 }
 
+// The sweep runs this long after the earliest deadline, so that one pass closes every connection
+// that falls due about then instead of waking once for each.
+constexpr auto kSweepSlack = std::chrono::milliseconds(100);
+
 // A refused accept (out of descriptors or memory, a connection aborted in the queue) passes;
 // waiting a moment keeps a lasting shortage from spinning the thread.
 constexpr auto kAcceptRetryPause = std::chrono::milliseconds(10);
@@ -45,7 +50,9 @@ constexpr auto kAcceptRetryPause = std::chrono::milliseconds(10);
 }  // namespace
 
 bool Server::open(std::string_view address, unsigned short port) {
-  connections_ = std::make_unique<ConnectionTable>(connectionCap(raiseOpenFileLimit()));
+  connections_ = std::make_unique<ConnectionTable>(connectionCap(raiseOpenFileLimit()), [this] {
+    asio::post(sweepStrand_, [this] { setSweep(); });
+  });
   error_code ec;
   const auto ip = asio::ip::make_address_v4(address, ec);
   if (ec) return false;
@@ -93,6 +100,22 @@ void Server::accept() {
     }
     accept();
   });
+}
+
+// Sets the timer for the table's next deadline, cancelling the wait set before (whose handler then
+// does nothing); with no deadline left the timer stays unset until the table wakes it.
+void Server::setSweep() {
+  const std::optional<Clock::time_point> due = connections_->nextDeadline();
+  if (!due) return;
+  sweepTimer_.expires_at(*due + kSweepSlack);
+  sweepTimer_.async_wait([this](error_code ec) {
+    if (!ec) sweep();
+  });
+}
+
+void Server::sweep() {
+  connections_->closeExpired(Clock::now());
+  setSweep();
 }
 
 void Server::retryAcceptSoon() {

@@ -10,6 +10,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
 
 #include <memory>
 #include <string_view>
@@ -29,17 +30,24 @@ class Server final {
 
   // Accepts connections and serves them with `handler`; does not return. Past the connection cap
   // (what the open-file limit allows) the longest idle connection is closed to make room; when
-  // none is idle, the new one is closed. A failed accept is retried after a short pause.
+  // none is idle, the new one is closed. A failed accept is retried after a short pause. One
+  // timer, set for the earliest of the connections' deadlines, closes those past their limit.
   // REQUIRES: open() returned true; this object lives as long as the process.
   void serve(Handler handler);
 
  private:
   void accept();
   void retryAcceptSoon();
+  void setSweep();
+  void sweep();
 
   boost::asio::io_context io_;
   boost::asio::ip::tcp::acceptor acceptor_{io_};
   boost::asio::steady_timer acceptPause_{io_};
+  // The sweep's timer, only touched on its strand.
+  boost::asio::strand<boost::asio::io_context::executor_type> sweepStrand_{
+      boost::asio::make_strand(io_)};
+  boost::asio::steady_timer sweepTimer_{sweepStrand_};
   std::unique_ptr<ConnectionTable> connections_;  // made by open()
   Handler handler_;                               // constant once serve() has started
 };
