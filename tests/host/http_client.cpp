@@ -77,6 +77,8 @@ std::optional<Response> Connection::receive(bool head) {
       if (!ec && used > 0) continue;
     }
     if (!readMore(fd_, pending_)) {
+      // The parser takes an end of stream before any byte as a complete, empty (200) answer.
+      if (!parser.got_some()) return std::nullopt;
       parser.put_eof(ec);
       if (ec || !parser.is_done()) return std::nullopt;
     }

@@ -14,11 +14,15 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// One header byte a second: the host closes the connection once the head is 10 s late.
+// One header byte a second: the host closes the connection once the head is 10 s late, while a
+// connection kept alive after its answer stays open through the same time.
 TEST(SlowClient, AHeadThatTricklesInIsClosedAtTenSeconds) {
   Scratch scratch;
   HostProcess host(scratch);
   ASSERT_TRUE(host.awaitListening());
+  Connection keptAlive;
+  ASSERT_TRUE(keptAlive.send(requestText("HEAD", "/")));
+  ASSERT_TRUE(keptAlive.receive(true).has_value());
   Connection slow;
   const Clock::time_point start = Clock::now();
   const std::string head = requestText("GET", "/");
@@ -31,6 +35,10 @@ TEST(SlowClient, AHeadThatTricklesInIsClosedAtTenSeconds) {
   EXPECT_TRUE(closed || slow.closedByHost());
   EXPECT_GE(open, 9s);
   EXPECT_LT(open, 13s);
+  ASSERT_TRUE(keptAlive.send(requestText("HEAD", "/"))) << "the kept-alive connection was closed";
+  const auto again = keptAlive.receive(true);
+  ASSERT_TRUE(again.has_value()) << "the kept-alive connection was closed";
+  EXPECT_EQ(again->result_int(), 200u);
   const auto page = fetch("/");
   ASSERT_TRUE(page.has_value());
   EXPECT_EQ(page->result_int(), 200u);
