@@ -4,7 +4,9 @@
 # second and p99 latency on GET / against nginx (its default configuration, serving the same
 # index.html bytes on another loopback port), with the ratio; then the same with 2,000 idle
 # connections open on each server, and on the host while 200 news calls hang on a news site that
-# never answers, with the host's threads and resident memory in each state.
+# never answers, with the host's threads and resident memory in each state. Each state is reached
+# before it is measured: the idle connections have had their HEAD answered, the news calls have
+# their threads running (bench/host/state.sh).
 #
 #   bash bench/host/run.sh [build-dir]     (default build dir: /tmp/vezizov-bench-host)
 #
@@ -41,12 +43,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# Waits up to 10 s for `curl` to succeed with the given arguments.
-await_answer() {
-  for _ in $(seq 200); do curl -sf "$@" && return 0; sleep 0.05; done
-  echo "no answer from $*" >&2
-  return 1
-}
+source "$root/bench/host/state.sh"
 
 echo "== building Release in $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEZIZOV_BUILD_TESTS=OFF >/dev/null
@@ -112,6 +109,7 @@ silent_pid=$!
 BROWSER="$work/browser" https_proxy="http://127.0.0.1:$silent_port" "$work/vezizov-ai" &
 host_pid=$!
 await_answer -o "$work/index.html" "http://127.0.0.1:$host_port/"
+base_fds=$(host_fds)
 
 # nginx as Debian ships it configured, with its prefix, log and pid in the scratch folder, and
 # room for the 2,000 idle connections of the second state.
@@ -153,49 +151,35 @@ measure() {
                   p99 = (unit == "us") ? v / 1000 : (unit == "s") ? v * 1000 : v }
     END { printf "%s %.3f\n", rps, p99 }'
 }
-# Threads and resident memory (kB) of the host now.
-host_state() { awk '/^Threads:/ { t = $2 } /^VmRSS:/ { r = $2 } END { print t, r }' "/proc/$host_pid/status"; }
-
-# Opens `count` connections to `port`, sends `request` on each (may be empty) and holds them
-# until it is ended.
-hold() {
-  python3 - "$@" <<'PY' &
-import socket, sys, time
-port, count, request = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3].encode()
-held = []
-for _ in range(count):
-    s = socket.create_connection(("127.0.0.1", port))
-    if request:
-        s.sendall(request)
-    held.append(s)
-time.sleep(600)
-PY
-  holder_pid=$!
-}
-await_holder() { sleep "${1:-2}"; kill -0 "$holder_pid"; }
-release() { kill "$holder_pid" 2>/dev/null || true; wait "$holder_pid" 2>/dev/null || true; holder_pid=""; sleep 1; }
-
-read -r idle_threads idle_rss < <(host_state)
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+idle_threads=$(host_threads)
+idle_rss=$(settled_rss)
 read -r host_rps host_p99 < <(measure "http://127.0.0.1:$host_port/")
 read -r nginx_rps nginx_p99 < <(measure "http://127.0.0.1:$nginx_port/")
-loaded_rss_kb=$(awk '/^VmRSS:/ { print $2 }' "/proc/$host_pid/status")
+loaded_rss_kb=$(settled_rss)
 
 # Idle connections: each has had one HEAD answered and is kept alive (the host closes a connection
 # that sends nothing within 10 s, but keeps an answered one for 60 s; nginx keeps both 75 s).
 idle_request=$'HEAD / HTTP/1.1\r\nHost: 127.0.0.1:43871\r\n\r\n'
-hold "$host_port" 2000 "$idle_request" && await_holder 4
-read -r conn_threads conn_rss < <(host_state)
+hold "$host_port" 2000 "$idle_request" answered
+conn_threads=$(host_threads)
+conn_rss=$(settled_rss)
 read -r conn_rps conn_p99 < <(measure "http://127.0.0.1:$host_port/")
 release
-hold "$nginx_port" 2000 "$idle_request" && await_holder 4
+hold "$nginx_port" 2000 "$idle_request" answered
 read -r nginx_conn_rps nginx_conn_p99 < <(measure "http://127.0.0.1:$nginx_port/")
 release
 
+# 200 news calls, each hanging on a thread of its own for its full time-out (five attempts of 8 s).
 news_request=$'GET /api/news?id=kore HTTP/1.1\r\nHost: 127.0.0.1:43871\r\n\r\n'
-hold "$host_port" 200 "$news_request" && await_holder 2
-read -r news_threads news_rss < <(host_state)
+base_threads=$(host_threads)
+hold "$host_port" 200 "$news_request"
+await_threads $((base_threads + 200))
+news_threads=$(host_threads)
+news_rss=$(host_rss)
 read -r news_rps news_p99 < <(measure "http://127.0.0.1:$host_port/")
 release
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 awk -v page="$(stat -c %s "$work/index.html")" -v bin="$binary_bytes" -v rss="$rss_kb" -v anon="$anon_kb" \
     -v loaded="$loaded_rss_kb" -v first="$first_ms" -v firstmin="$first_min_ms" -v hr="$host_rps" -v hp="$host_p99" \
@@ -224,3 +208,4 @@ awk -v it="$idle_threads" -v ir="$idle_rss" -v hr="$host_rps" -v hp="$host_p99" 
   printf "%-36s %.2f / %.2f   goal <= 2\n", "p99 / idle p99 (idle conns / news)", cp / hp, np / hp
   printf "%-36s %.2f MB   goal <= 1 MB\n", "RSS per 1,000 idle connections", (cr - lr) / 2 / 1024
 }'
+echo "load average before / after: $load_before / $load_after (on $(nproc) cores)"
