@@ -1,7 +1,9 @@
 #include "http/connection.h"
 
+#include "http/exact_allocator.h"
 #include "http/http_date.h"
 
+#include <boost/asio/bind_allocator.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/error.hpp>
@@ -115,15 +117,16 @@ class Session final : public Closable, public std::enable_shared_from_this<Sessi
   }
 
   // Waits, holding no buffer, until the socket has bytes (or the peer has closed), then reads
-  // the head; with `requestBegins` its time limit starts then. (On Windows the wait is a
-  // zero-byte read.)
+  // the head; with `requestBegins` its time limit starts then. The wait's state is allocated to
+  // its size, as it may last a minute. (On Windows the wait is a zero-byte read.)
   void awaitBytes(bool requestBegins) {
+    auto onReadable = [self = shared_from_this(), requestBegins](error_code ec) {
+      if (ec) return self->close();
+      if (requestBegins) self->table_.enter(*self, Phase::request);
+      self->readHead();
+    };
     socket_.async_wait(tcp::socket::wait_read,
-                       [self = shared_from_this(), requestBegins](error_code ec) {
-                         if (ec) return self->close();
-                         if (requestBegins) self->table_.enter(*self, Phase::request);
-                         self->readHead();
-                       });
+                       asio::bind_allocator(ExactAllocator<void>(), std::move(onReadable)));
   }
 
   void readHead() {
