@@ -102,8 +102,8 @@ class ConnectionTable final {
 
   mutable std::mutex mutex_;
   std::size_t open_ = 0;  // guarded by mutex_
-  // Guarded by mutex_: the connections with a limit, a list per phase in the order they entered
-  // it, which is also the order of their deadlines.
+  // Guarded by mutex_: the connections with a limit, a list per phase (indexed by Phase) in the
+  // order they entered it, which is also the order of their deadlines.
   std::array<List, 5> lists_;
   // Guarded by mutex_: the deadline the owner was last told of, or max() when none.
   Clock::time_point wakeAt_ = Clock::time_point::max();
