@@ -4,7 +4,7 @@ import { showCommKeys, stopRun } from '../community/index.js';
 import { clearAtt, closePicker, growInput } from '../composer/index.js';
 import { BOTS, KEYS, hasKey } from '../gateway/index.js';
 import { closeModels } from '../models/index.js';
-import { bubble, typingOn } from '../render/index.js';
+import { bubble, jumpToEnd, typingOn } from '../render/index.js';
 import { $, IMG, chatEl, cur, gav, refreshList, setCur, show } from '../shell/index.js';
 import { STORE_KEYS, hist, loadHist, store } from '../store/index.js';
 import { contactAv, contactOf, isContact } from './contacts.js';
@@ -141,18 +141,11 @@ export function showChat() {
   $('deepbar').style.display = isBotChat(cur) ? 'flex' : 'none';
   const box = $('msgs');
   box.replaceChildren(chatEl('div', 'chip', 'היום'), chatEl('div', 'enc', '🔒 ' + bannerText()));
-  for (const m of hist[cur] || []) bubble(m);
+  // Answers are built as they come near the screen: the end at once, the rest when scrolled to.
+  for (const m of hist[cur] || []) bubble(m, true);
   for (const e of box.children) e.classList.add('still');
   // A chat whose answer is still pending shows that it is being written.
   if (busy && pending && pending.k === cur) typingOn(cur);
-  jumpToBottom();
+  jumpToEnd();
   updBtn();
-}
-
-// A freshly rendered chat lands at its end at once, without the list's smooth scrolling.
-function jumpToBottom() {
-  const box = $('msgs');
-  box.style.scrollBehavior = 'auto';
-  box.scrollTop = box.scrollHeight;
-  box.style.scrollBehavior = '';
 }

@@ -1,10 +1,12 @@
 /* Chat feedback inside the message list `msgs`: time, bubble (grouped by sender key), the
-   typing bubble, error lines, note chips and scrollToEnd (the message list to its end). Every
-   text goes in as text; the isolated pieces of error lines and notes read in their own order. */
+   typing bubble, error lines, note chips, scrollToEnd and jumpToEnd (the message list to its
+   end, smoothly or at once). Every text goes in as text; the isolated pieces of error lines and
+   notes read in their own order. */
 
 import { BOTS } from '../gateway/index.js';
 import { $, COL, IMG, announce, chatEl, cur, spriteIcon } from '../shell/index.js';
 import { fillIsolated } from './bidi.js';
+import { doNearEnd } from './near.js';
 import { renderRich } from './rich.js';
 import { fillText } from './text.js';
 
@@ -19,9 +21,20 @@ export function time(ms) {
   return isNaN(d.getTime()) ? '' : TIME_FMT.format(d);
 }
 
+// What the end of the list shows is built before the list goes there.
 export function scrollToEnd() {
   const box = $('msgs');
+  doNearEnd(box);
   box.scrollTop = box.scrollHeight;
+}
+
+// A freshly rendered list lands at its end at once, without the list's smooth scrolling.
+export function jumpToEnd() {
+  const box = $('msgs');
+  doNearEnd(box);
+  box.style.scrollBehavior = 'auto';
+  box.scrollTop = box.scrollHeight;
+  box.style.scrollBehavior = '';
 }
 
 // The sender key of a message: "user", the community bot's key, or "bot" for a private answer.
@@ -69,7 +82,9 @@ function stampEl(m) {
   return mt;
 }
 
-export function bubble(m) {
+// `later` (for a chat being opened) leaves a bot answer as plain text until it comes near the
+// screen.
+export function bubble(m, later) {
   const key = senderKey(m);
   const first = startsGroup(key);
   const community = m.r !== 'user' && key !== 'bot';
@@ -86,7 +101,7 @@ export function bubble(m) {
     body.dir = 'auto';
     b.appendChild(body);
   } else {
-    renderRich(b, m);
+    renderRich(b, m, later);
   }
   b.appendChild(stampEl(m));
   let node = b;

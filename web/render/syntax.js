@@ -4,6 +4,7 @@
 
 import hljs from 'highlight.js/lib/core';
 import { appendCode } from './code-text.js';
+import { whenNear } from './near.js';
 import { GRAMMARS } from './syntax-languages.js';
 
 for (const [name, grammar] of Object.entries(GRAMMARS)) hljs.registerLanguage(name, grammar);
@@ -16,8 +17,6 @@ const DETECT_SAMPLE = 2000;
 // snippets often score alike in several grammars, and a wrong colouring misleads more than none.
 const MIN_RELEVANCE = 5;
 const MIN_LEAD = 2;
-// Boxes this far outside the list's visible part are coloured ahead of being scrolled to.
-const AHEAD = '600px 0px';
 
 // ============================================================================
 // Colouring
@@ -80,42 +79,7 @@ export function colourCode(pre, code, lang) {
 // Colouring on sight
 // ============================================================================
 
-// Boxes waiting to be coloured, with their code and label. A chat re-rendered or closed before
-// its boxes were seen leaves them here detached; they are let go whenever the waiting list has
-// doubled since the last look, so it never outgrows the boxes on the page. The look comes in a
-// later task: a box is made before its bubble joins the list.
-const waiting = new Map();
-let sweptAt = 64;
-let sweepDue = false;
-let watcher = null;
-
-function onSeen(entries) {
-  for (const e of entries) {
-    if (!e.isIntersecting) continue;
-    watcher.unobserve(e.target);
-    const job = waiting.get(e.target);
-    waiting.delete(e.target);
-    if (job) colourCode(e.target, job.code, job.lang);
-  }
-}
-
-function letGoOfDetached() {
-  sweepDue = false;
-  for (const pre of waiting.keys()) {
-    if (pre.isConnected) continue;
-    watcher.unobserve(pre);
-    waiting.delete(pre);
-  }
-  sweptAt = Math.max(64, 2 * waiting.size);
-}
-
 export function colourWhenSeen(pre, code, lang) {
   if (code.length > MAX_COLOURED || !code.trim()) return;
-  if (!watcher) watcher = new IntersectionObserver(onSeen, { rootMargin: AHEAD });
-  if (waiting.size >= sweptAt && !sweepDue) {
-    sweepDue = true;
-    setTimeout(letGoOfDetached, 0);
-  }
-  waiting.set(pre, { code, lang });
-  watcher.observe(pre);
+  whenNear(pre, () => colourCode(pre, code, lang));
 }

@@ -1,0 +1,64 @@
+/* Work done when an element comes near the screen: whenNear runs a job once its element is
+   within AHEAD of the visible area (code colouring, Markdown built in place of plain text);
+   doNearEnd runs at once the jobs whose elements the end of a list shows, before a jump there. */
+
+// Jobs run this far ahead of the visible area, so scrolling meets finished work.
+const AHEAD = 800;
+
+// Elements waiting, each with its job, in the order they were made (which is their order in the
+// list: bubbles and their pieces are only ever appended). A list re-rendered or closed before its
+// elements were seen leaves them here detached; they are let go whenever the waiting list has
+// doubled since the last look, so it never outgrows the elements on the page. The look comes in a
+// later task: an element is made before its bubble joins the list.
+const waiting = new Map();
+let sweptAt = 64;
+let sweepDue = false;
+let watcher = null;
+
+function run(el) {
+  const job = waiting.get(el);
+  if (!job) return;
+  waiting.delete(el);
+  watcher.unobserve(el);
+  job();
+}
+
+function onNear(entries) {
+  for (const e of entries) if (e.isIntersecting) run(e.target);
+}
+
+function letGoOfDetached() {
+  sweepDue = false;
+  for (const el of waiting.keys()) {
+    if (el.isConnected) continue;
+    watcher.unobserve(el);
+    waiting.delete(el);
+  }
+  sweptAt = Math.max(64, 2 * waiting.size);
+}
+
+export function whenNear(el, job) {
+  if (!watcher) watcher = new IntersectionObserver(onNear, { rootMargin: AHEAD + 'px 0px' });
+  if (waiting.size >= sweptAt && !sweepDue) {
+    sweepDue = true;
+    setTimeout(letGoOfDetached, 0);
+  }
+  waiting.set(el, job);
+  watcher.observe(el);
+}
+
+// Runs now the jobs of the waiting elements inside the scrolling list `box` that lie in its last
+// screenful (and AHEAD above it), last first: a jump to the end then shows finished work and lands
+// exactly. Stops at the first element above that reach.
+export function doNearEnd(box) {
+  if (!waiting.size || box.getClientRects().length === 0) return;
+  const els = [...waiting.keys()];
+  for (let i = els.length - 1; i >= 0; i--) {
+    const el = els[i];
+    if (!waiting.has(el) || !box.contains(el)) continue;
+    const bottom = el.getBoundingClientRect().bottom - box.getBoundingClientRect().top +
+      box.scrollTop;
+    if (bottom < box.scrollHeight - box.clientHeight - AHEAD) break;
+    run(el);
+  }
+}
