@@ -1,7 +1,8 @@
-// Shared set-up of the chat benchmarks: the real host, Debian's Chromium through Playwright, a
-// fresh page at the app, and figures printed as median / p95 / min / max of the wall-clock time
-// and the median CPU time of the renderer process (all its threads), which a busy machine
-// disturbs far less than the wall clock.
+// Shared set-up and loops of the chat benchmarks: the real host, Debian's Chromium through
+// Playwright, a fresh page at the app; rendering one long answer and opening a long chat, each
+// timed until painted; figures printed as median / p95 / min / max of the wall-clock time and the
+// median CPU time of the renderer process (all its threads), which a busy machine disturbs far
+// less than the wall clock.
 const { chromium } = require('@playwright/test');
 const { startHost, stopHost, APP } = require('../../tests/page/support/host');
 const { CHROMIUM_ARGS, CHROMIUM_PATH } = require('../../tests/page/support/chromium');
@@ -49,4 +50,68 @@ function summary(label, samples, goal, cpu) {
   console.log(line);
 }
 
-module.exports = { withApp, summary };
+// Renders the answer in window.__answer `runs` times as a bot bubble at the top of the list:
+// `parse` the time of parseParts alone, `both` of parseParts and renderRich, `painted` until
+// what the list shows of it is built (pieces near the screen are built in the task after the
+// frame that finds them) and painted, `cpu` the renderer's CPU time for all of it.
+async function timeAnswer(page, cpuNow, runs) {
+  const out = { parse: [], both: [], painted: [], cpu: [] };
+  for (let i = 0; i < runs; i++) {
+    const cpu0 = await cpuNow();
+    const r = await page.evaluate(() => new Promise((resolve) => {
+      const t0 = performance.now();
+      parseParts(window.__answer);
+      const t1 = performance.now();
+      const b = document.createElement('div');
+      b.className = 'm b first';
+      renderRich(b, { r: 'bot', text: window.__answer, t: Date.now() });
+      const t2 = performance.now();
+      const box = $('msgs');
+      box.replaceChildren(b);
+      box.scrollTop = 0;
+      b.getBoundingClientRect();
+      const waiting = () => [...b.querySelectorAll('.wait')].some((e) => {
+        const r = e.getBoundingClientRect();
+        return r.bottom > 0 && r.top < innerHeight;
+      });
+      const frame = (n) => requestAnimationFrame(() => setTimeout(() => {
+        if (n < 10 && waiting()) frame(n + 1);
+        else requestAnimationFrame(() => setTimeout(() => resolve({ parse: t1 - t0, both: t2 - t0, painted: performance.now() - t0 }), 0));
+      }, 0));
+      frame(0);
+    }));
+    out.cpu.push((await cpuNow()) - cpu0);
+    for (const k of ['parse', 'both', 'painted']) out[k].push(r[k]);
+  }
+  return out;
+}
+
+// Opens the chat `id` (whose history of `count` messages is stored) `runs` times, each after
+// opening `other`: `sync` the synchronous work, `painted` until the frame after it, `cpu` the
+// renderer's CPU time. Fails unless every message was drawn and the last one is on screen.
+async function timeOpen(page, cpuNow, { runs, count, id, other }) {
+  const out = { sync: [], painted: [], cpu: [] };
+  for (let i = 0; i < runs; i++) {
+    await page.evaluate((k) => openChat(k), other);
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
+    const cpu0 = await cpuNow();
+    const r = await page.evaluate((k) => new Promise((resolve) => {
+      const t0 = performance.now();
+      openChat(k);
+      const box = $('msgs');
+      const a = box.lastElementChild.getBoundingClientRect();
+      const v = box.getBoundingClientRect();
+      const visible = a.bottom <= v.bottom + 1 && a.top >= v.top - 1 && a.height > 0;
+      const t1 = performance.now();
+      // The frame after the synchronous work is the first one that paints the list.
+      requestAnimationFrame(() => setTimeout(() => resolve({ sync: t1 - t0, painted: performance.now() - t0, visible, bubbles: box.querySelectorAll('.m').length }), 0));
+    }), id);
+    out.cpu.push((await cpuNow()) - cpu0);
+    if (!r.visible || r.bubbles !== count) throw new Error('the last bubble is not on screen: ' + JSON.stringify(r));
+    out.sync.push(r.sync);
+    out.painted.push(r.painted);
+  }
+  return out;
+}
+
+module.exports = { withApp, summary, timeAnswer, timeOpen };

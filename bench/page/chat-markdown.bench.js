@@ -2,9 +2,9 @@
 // formulas and fenced code (goal: at most 50 ms), and opening a chat of 2,000 messages whose
 // answers hold tables, lists, formulas and code (goal: at most 250 ms until painted).
 //   bash scripts/in-netns.sh node bench/page/chat-markdown.bench.js
-const { withApp, summary } = require('./chat-bench-lib');
+const { withApp, summary, timeAnswer, timeOpen } = require('./chat-bench-lib');
 
-const RUNS = 5;
+const RUNS = 10;
 const MESSAGES = 2000;
 const FENCE = '```';
 
@@ -50,27 +50,9 @@ withApp(async (page, cpuNow) => {
     return { chars: window.__answer.length, code: parts.filter((p) => p.t === 'code').length };
   }, answer.join(''));
   console.log(`answer: ${info.chars} characters, ${info.code} code boxes`);
-  const both = [];
-  const painted = [];
-  const cpu = [];
-  for (let i = 0; i < RUNS; i++) {
-    const cpu0 = await cpuNow();
-    const r = await page.evaluate(() => new Promise((resolve) => {
-      const t0 = performance.now();
-      const b = document.createElement('div');
-      renderRich(b, { r: 'bot', text: window.__answer, t: Date.now() });
-      const t1 = performance.now();
-      b.className = 'm b first';
-      $('msgs').replaceChildren(b);
-      b.getBoundingClientRect();
-      requestAnimationFrame(() => setTimeout(() => resolve({ both: t1 - t0, painted: performance.now() - t0 }), 0));
-    }));
-    cpu.push((await cpuNow()) - cpu0);
-    both.push(r.both);
-    painted.push(r.painted);
-  }
-  summary('parseParts + renderRich (1 MB Markdown)', both, 50);
-  summary('the same, then laid out and painted', painted, undefined, cpu);
+  const r = await timeAnswer(page, cpuNow, RUNS);
+  summary('parseParts + renderRich (1 MB Markdown)', r.both, 50);
+  summary('the same, until what shows is built and painted', r.painted, 50, r.cpu);
 
   await page.evaluate(({ count, one }) => {
     const h = [];
@@ -82,22 +64,6 @@ withApp(async (page, cpuNow) => {
     localStorage.setItem('h_gpt', JSON.stringify(h));
   }, { count: MESSAGES, one: section(0) });
   console.log(`history: ${MESSAGES} messages, half of them Markdown answers of ${section(0).length} characters`);
-  const open = [];
-  const openCpu = [];
-  for (let i = 0; i < RUNS; i++) {
-    await page.evaluate(() => openChat('claude'));
-    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
-    const cpu0 = await cpuNow();
-    const r = await page.evaluate(() => new Promise((resolve) => {
-      const t0 = performance.now();
-      openChat('gpt');
-      const box = $('msgs');
-      box.lastElementChild.getBoundingClientRect();
-      requestAnimationFrame(() => setTimeout(() => resolve({ frame: performance.now() - t0, bubbles: box.querySelectorAll('.m').length }), 0));
-    }));
-    openCpu.push((await cpuNow()) - cpu0);
-    if (r.bubbles !== MESSAGES) throw new Error('not every message was drawn: ' + JSON.stringify(r));
-    open.push(r.frame);
-  }
-  summary('openChat of 2,000 Markdown messages, painted', open, 250, openCpu);
+  const o = await timeOpen(page, cpuNow, { runs: RUNS, count: MESSAGES, id: 'gpt', other: 'claude' });
+  summary('openChat of 2,000 Markdown messages, painted', o.painted, 250, o.cpu);
 }).catch((e) => { console.error(e); process.exit(1); });

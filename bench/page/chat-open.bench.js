@@ -1,7 +1,7 @@
 // Opening a chat whose stored history holds 2,000 messages, a third of them answers with code
 // boxes, until the last bubble is on screen (goal: at most 250 ms).
 //   bash scripts/in-netns.sh node bench/page/chat-open.bench.js
-const { withApp, summary } = require('./chat-bench-lib');
+const { withApp, summary, timeOpen } = require('./chat-bench-lib');
 
 const RUNS = 15;
 const MESSAGES = 2000;
@@ -23,30 +23,7 @@ withApp(async (page, cpuNow) => {
   const withCode = await page.evaluate(() => JSON.parse(localStorage.getItem('h_gpt')).filter((m) => m.text.includes('```')).length);
   console.log(`history: ${MESSAGES} messages, ${withCode} with a code box`);
 
-  const sync = [];
-  const onScreen = [];
-  const cpu = [];
-  for (let i = 0; i < RUNS; i++) {
-    await page.evaluate(() => openChat('claude'));
-    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
-    const cpu0 = await cpuNow();
-    const r = await page.evaluate(() => new Promise((resolve) => {
-      const t0 = performance.now();
-      openChat('gpt');
-      const box = $('msgs');
-      const last = box.lastElementChild;
-      const a = last.getBoundingClientRect();
-      const v = box.getBoundingClientRect();
-      const visible = a.bottom <= v.bottom + 1 && a.top >= v.top - 1 && a.height > 0;
-      const t1 = performance.now();
-      // The frame after the synchronous work is the first one that paints the list.
-      requestAnimationFrame(() => setTimeout(() => resolve({ sync: t1 - t0, frame: performance.now() - t0, visible, bubbles: box.querySelectorAll('.m').length }), 0));
-    }));
-    cpu.push((await cpuNow()) - cpu0);
-    if (!r.visible || r.bubbles !== MESSAGES) throw new Error('the last bubble is not on screen: ' + JSON.stringify(r));
-    sync.push(r.sync);
-    onScreen.push(r.frame);
-  }
-  summary('openChat (render + layout, synchronous)', sync);
-  summary('openChat until the last bubble is painted', onScreen, 250, cpu);
+  const r = await timeOpen(page, cpuNow, { runs: RUNS, count: MESSAGES, id: 'gpt', other: 'claude' });
+  summary('openChat (render + layout, synchronous)', r.sync);
+  summary('openChat until the last bubble is painted', r.painted, 250, r.cpu);
 }).catch((e) => { console.error(e); process.exit(1); });
