@@ -93,6 +93,27 @@ test.describe('chats tab', () => {
     expect((await rows(page))[0]).toMatchObject({ line: 'אתה: ומה איתכם?', tick: false });
   });
 
+  test('an answer previews as the words its reader sees, without Markdown markers', async ({ page }) => {
+    const FENCE = '```';
+    const answers = [
+      ['## כותרת\n\n**מודגש** ו-`קוד` עם $x^2$ ו-[קישור](https://a.example)', 'כותרת מודגש ו-קוד עם x^2 ו-קישור'],
+      ['| שם | ערך |\n|:--|--:|\n| א | 1 |', 'שם ערך א 1'],
+      [`${FENCE}py\nprint(1)\n${FENCE}\n> אחרי ~~ישן~~ \\*לא\\*`, 'print(1) אחרי ישן *לא*'],
+      ['- [x] done\n- [ ] open\n\n$$\\frac12$$', '☑ done ☐ open \\frac12'],
+    ];
+    const [gemini, claude, gpt, grok] = answers.map(([text]) => json([msg('user', '**כמו שנכתב**', T0), msg('bot', text, T0)]));
+    await seed(page, {
+      h_gemini: gemini, h_claude: claude, h_gpt: gpt, h_grok: grok,
+      h_community: json([msg('bot', '# **שלום**', T0, { who: 'grok' })]),
+    });
+    const got = await rows(page);
+    expect(got.slice(1, 5).map((r) => r.line)).toEqual(answers.map(([, line]) => line));
+    expect(got[0].line).toBe('גרוק: שלום');
+    // A user's own message is shown as typed.
+    await seed(page, { h_gpt: json([msg('user', '**כמו שנכתב**', T0)]) });
+    expect((await rows(page))[3].line).toBe('**כמו שנכתב**');
+  });
+
   test('search by name as typed or by id in lower case', async ({ page }) => {
     await seed(page, {
       contacts: json([

@@ -3,7 +3,7 @@
 
 import { CONTACT_PREFIX, contactAv, contacts, isContact, openChat } from '../chat/index.js';
 import { BOTS, KEYS, hasKey } from '../gateway/index.js';
-import { isolate, time } from '../render/index.js';
+import { isolate, plainLine, time } from '../render/index.js';
 import { $, cur, gav, spriteIcon } from '../shell/index.js';
 import { lastStored, storedText } from '../store/index.js';
 import { homeBotAvatar, homeRow } from './rows.js';
@@ -30,11 +30,16 @@ function speakerName(who) {
   return Object.prototype.hasOwnProperty.call(BOTS, who) ? BOTS[who].n : who;
 }
 
+// A user's message as typed; an answer as the words its reader sees, without Markdown markers.
+function previewText(m) {
+  return m.r === 'user' ? storedText(m) : plainLine(storedText(m));
+}
+
 function chatPreview(item, last) {
   if (last) {
-    if (item.id !== HOME_COMMUNITY) return storedText(last);
+    if (item.id !== HOME_COMMUNITY) return previewText(last);
     const name = last.r === 'user' ? 'אתה' : speakerName(last.who);
-    return (name ? name + ': ' : '') + isolate(storedText(last));
+    return (name ? name + ': ' : '') + isolate(previewText(last));
   }
   if (isContact(item.id)) return item.phone;
   if (item.id === HOME_COMMUNITY) return 'כל ה-AI בשיחה אחת';

@@ -13,7 +13,8 @@ export { bubble, errMsg, jumpToEnd, note, scrollToEnd, time, typingOff, typingOn
 export { dlFile } from './files.js';
 export { fname, titleOf } from './parse.js';
 export { wirePreview } from './preview.js';
-export { fillIsolated, isolate } from './bidi.js';
+export { fillIsolated, isolate } from '../isolate.js';
+export { plainLine } from './plain-text.js';
 export { onApkButton } from './code-box.js';
 
 publish({
