@@ -43,7 +43,7 @@ list(FILTER page_modules EXCLUDE REGEX "/web/(channel|preview)/")
 # The channel page's own bundle, from web/channel/main.js: it shares the settings and the news
 # outlets' table with the main page.
 file(GLOB channel_modules CONFIGURE_DEPENDS ${WEB}/channel/*.js)
-list(APPEND channel_modules ${WEB}/settings.js ${WEB}/publish.js ${WEB}/news/sources.js)
+list(APPEND channel_modules ${WEB}/settings.js ${WEB}/isolate.js ${WEB}/publish.js ${WEB}/news/sources.js)
 set(channel_bundle ${CMAKE_BINARY_DIR}/page/news.js)
 add_custom_command(
   OUTPUT ${channel_bundle} ${CMAKE_BINARY_DIR}/page/news.meta.json

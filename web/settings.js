@@ -4,6 +4,8 @@
 // reserved `.example` domain (replace them here), and the page says so wherever the user meets
 // one that is still unset.
 
+import { isolate } from './isolate.js';
+
 export const SETTINGS = {
   /* ---------- shell ---------- */
 
@@ -79,8 +81,9 @@ export function isPlaceholder(address) {
 }
 
 // The line the page shows where the user meets the unset setting `name` whose placeholder is
-// `address`.
+// `address`. The address, the setting's name and the file name are isolated (see isolate): shown
+// with fillIsolated, each reads in its own order inside the Hebrew sentence.
 export function unsetLine(what, name, address) {
-  return what + ' לא הוגדרה: ' + address + ' היא כתובת ממלאת מקום. יש להגדיר את ' + name +
-    ' בקובץ web/settings.js ולבנות מחדש.';
+  return what + ' לא הוגדרה: ' + isolate(address) + ' היא כתובת ממלאת מקום. יש להגדיר את ' +
+    isolate(name) + ' בקובץ ' + isolate('web/settings.js') + ' ולבנות מחדש.';
 }

@@ -124,3 +124,26 @@ test('list previews keep an English question in its order after a Hebrew prefix'
   await expect(page.locator(row).first()).toHaveText('יוצא • What is 2+2?');
   await expectReading(page, `${row} >> nth=0`, [['יוצא', 'rtl'], ['What is 2+2?', 'ltr']], 'rtl');
 });
+
+// The lines that name an unset setting: the placeholder address, the setting's name and the file
+// name each read left to right inside the Hebrew sentence. Laid out on one line for the check, so
+// the pieces' order along it is their reading order.
+const UNSET_LINES = [
+  ['the credit line of the home screen (an address ending in a slash)', '.credit + .unsetNotice',
+    'https://vezizov-ai.example/', 'creditLink', async (page) => { await page.click('#creditLink'); }],
+  ['the forum of the updates tab', '#updFrame .unsetNotice', 'https://meridot.example', 'forumSite',
+    async (page) => { await page.click('#navUpd'); await page.locator('#list .row').last().click(); }],
+  ['the new-contact sheet', '#contactUnset', 'https://chat.vezizov.example', 'messengerLink',
+    async (page) => { await page.click('#fabBtn'); }],
+];
+
+for (const [where, selector, address, name, open] of UNSET_LINES) {
+  test(`a "not set" line reads in its own order: ${where}`, async ({ page }) => {
+    await seed(page, {});
+    await open(page);
+    await expect(page.locator(selector)).toBeVisible();
+    await page.locator(selector).evaluate((el) => { el.style.whiteSpace = 'nowrap'; el.style.width = 'max-content'; });
+    await expectReading(page, selector, [['לא הוגדרה', 'rtl'], [address, 'ltr'], ['היא כתובת ממלאת מקום', 'rtl'],
+      [name, 'ltr'], ['בקובץ', 'rtl'], ['web/settings.js', 'ltr'], ['ולבנות מחדש', 'rtl']], 'rtl');
+  });
+}

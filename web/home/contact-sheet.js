@@ -3,6 +3,7 @@
 // field saves.
 
 import { addContact, messengerHost, messengerUnsetLine } from '../chat/index.js';
+import { fillIsolated } from '../render/index.js';
 import { $, closeOverlay, openOverlay } from '../shell/index.js';
 import { renderList } from './tabs.js';
 
@@ -44,7 +45,7 @@ function saveOnEnter(e) {
 
 export function wireContacts() {
   $('contactHost').textContent = messengerHost();
-  $('contactUnset').textContent = messengerUnsetLine();
+  fillIsolated($('contactUnset'), messengerUnsetLine());
   $('fabBtn').addEventListener('click', openContactSheet);
   $('contactSheet').addEventListener('click', (e) => {
     if (e.target === e.currentTarget) closeContactSheet();

@@ -2,6 +2,7 @@
 // shown in the updates screen.
 
 import { linkBase } from '../chat/index.js';
+import { fillIsolated } from '../render/index.js';
 import { $, show } from '../shell/index.js';
 import { homeRow } from './rows.js';
 import { SETTINGS, isPlaceholder, unsetLine } from '../settings.js';
@@ -16,7 +17,7 @@ function forumUnsetNotice() {
   const p = document.createElement('p');
   p.className = 'unsetNotice';
   p.dir = 'rtl';
-  p.textContent = unsetLine('כתובת הפורום', 'forumSite', SETTINGS.forumSite);
+  fillIsolated(p, unsetLine('כתובת הפורום', 'forumSite', SETTINGS.forumSite));
   return p;
 }
 

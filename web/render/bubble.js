@@ -5,7 +5,7 @@
 
 import { BOTS } from '../gateway/index.js';
 import { $, COL, IMG, announce, chatEl, cur, spriteIcon } from '../shell/index.js';
-import { fillIsolated } from './bidi.js';
+import { fillIsolated } from '../isolate.js';
 import { doNearEnd } from './near.js';
 import { renderRich } from './rich.js';
 import { fillText } from './text.js';

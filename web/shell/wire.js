@@ -1,6 +1,7 @@
 // wireShell: attaches the shell's own handlers and fills what the shell takes from SETTINGS.
 // Called once from the start-up sequence.
 
+import { fillIsolated } from '../isolate.js';
 import { SETTINGS, isPlaceholder, unsetLine } from '../settings.js';
 import { $ } from './dom.js';
 import { wireOverlays } from './overlay.js';
@@ -22,7 +23,7 @@ function wireCreditLink() {
     notice.className = 'unsetNotice';
     notice.dir = 'rtl';
     notice.setAttribute('role', 'status');
-    notice.textContent = unsetLine('כתובת הקרדיט', 'creditLink', SETTINGS.creditLink);
+    fillIsolated(notice, unsetLine('כתובת הקרדיט', 'creditLink', SETTINGS.creditLink));
     line.after(notice);
   });
 }
