@@ -90,9 +90,14 @@ function textHeight(text) {
   return rows * TEXT_LINE;
 }
 
+// Counts lines only until the box is full.
 function codeHeight(code) {
   let lines = 1;
-  for (let i = code.indexOf('\n'); i >= 0 && lines * CODE_LINE < CODE_MAX; i = code.indexOf('\n', i + 1)) lines++;
+  let i = code.indexOf('\n');
+  while (i >= 0 && lines * CODE_LINE < CODE_MAX) {
+    lines++;
+    i = code.indexOf('\n', i + 1);
+  }
   return CODE_FRAME + Math.min(CODE_MAX, lines * CODE_LINE);
 }
 

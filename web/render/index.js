@@ -9,7 +9,9 @@ import { openPreview } from './preview.js';
 import { renderRich } from './rich.js';
 import { publish } from '../publish.js';
 
-export { bubble, errMsg, jumpToEnd, note, scrollToEnd, time, typingOff, typingOn } from './bubble.js';
+export {
+  bubble, errMsg, jumpToEnd, note, scrollToEnd, time, typingOff, typingOn,
+} from './bubble.js';
 export { dlFile } from './files.js';
 export { fname, titleOf } from './parse.js';
 export { wirePreview } from './preview.js';
