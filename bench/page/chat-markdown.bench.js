@@ -8,7 +8,7 @@ const RUNS = 10;
 const MESSAGES = 2000;
 const FENCE = '```';
 
-// One section of a mixed answer, about 1.6 KB: heading, paragraph with emphasis, code and a
+// One section of a mixed answer, about 430 characters: heading, paragraph with emphasis, code and a
 // link, a list, a small table, inline and displayed formulas, a fenced Python block.
 function section(i) {
   return [
