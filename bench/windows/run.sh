@@ -41,6 +41,7 @@ bash scripts/in-netns.sh bash -c '
 
   wine "$1" &
   started=$!
+  disown "$started"  # ended with kill -9 below, which the shell would otherwise report
   served=""
   for _ in $(seq 1 600); do
     curl -s -o /dev/null -m 1 http://127.0.0.1:43871/ && { served=1; break; }
@@ -60,5 +61,4 @@ bash scripts/in-netns.sh bash -c '
   echo "idle memory under Wine, the host: $(memory "$host")"
   echo "idle memory under Wine, wineserver: $(memory "$server")"
   kill -9 "$host" "$started" 2>/dev/null || true
-  wait "$started" 2>/dev/null || true
 ' bash "$exe"
