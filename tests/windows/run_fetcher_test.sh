@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Runs the WinHTTP fetcher's tests under Wine against the scripted news site on loopback, with a
-# certificate authority made for this run.
-#   run_fetcher_test.sh <winhttp_fetcher_test.exe> [gtest arguments]
+# certificate authority made for this run: first every test but the WinHttps ones, with the
+# authority unknown; then those, with it trusted. Wine builds its root store from the machine's
+# bundle, so the second run gets, in a mount namespace of its own, a bundle that adds the
+# authority; the machine's file is not touched.
+#   run_fetcher_test.sh <winhttp_fetcher_test.exe> [gtest arguments for the first run]
 # (WINEPREFIX set; inside scripts/in-netns.sh)
 set -euo pipefail
 test_exe="$1"
@@ -28,4 +31,17 @@ windows() { printf 'Z:%s' "${1//\//\\}"; }
 export VEZIZOV_ORIGIN_HTTP_PORT="$(awk '$1 == "HTTP" {print $2}' "$work/ports")"
 export VEZIZOV_ORIGIN_HTTPS_PORT="$(awk '$1 == "HTTPS" {print $2}' "$work/ports")"
 export VEZIZOV_ORIGIN_LOG="$(windows "$work/requests.log")"
-WINEDEBUG="${WINEDEBUG:--all}" timeout 600 wine "$test_exe" "${@:2}"
+export WINEDEBUG="${WINEDEBUG:--all}"
+status=0
+timeout 600 wine "$test_exe" --gtest_filter='-WinHttps*' "${@:2}" || status=1
+
+bundle=/etc/ssl/certs/ca-certificates.crt
+cat "$bundle" "$work/ca.pem" > "$work/bundle.crt"
+if unshare -m true 2>/dev/null; then
+  VEZIZOV_ORIGIN_CA_TRUSTED=1 timeout 600 unshare -m bash -c \
+    'mount --bind "$1" "$2" && exec wine "$3" --gtest_filter="WinHttps*"' \
+    bash "$work/bundle.crt" "$bundle" "$test_exe" || status=1
+else
+  echo "no mount namespace here: HTTPS with a trusted authority is not checked under Wine" >&2
+fi
+exit "$status"

@@ -1,9 +1,10 @@
 // The WinHTTP fetcher, run under Wine against the scripted news site (tests/news/origin_server.py)
 // that tests/windows/run_fetcher_test.sh starts on loopback. The site's ports and request log come
 // from VEZIZOV_ORIGIN_HTTP_PORT, VEZIZOV_ORIGIN_HTTPS_PORT and VEZIZOV_ORIGIN_LOG. Wine's WinHTTP
-// trusts only the roots it takes from the build machine, and a test authority added to Wine's
-// own stores is not consulted, so HTTPS is checked only for refusing the site's unknown
-// authority; the exchanges themselves are checked over plain HTTP.
+// trusts the roots it reads from the machine's bundle, and a test authority added to Wine's own
+// stores is not consulted: the script runs the WinHttps tests a second time with a bundle that
+// adds the site's authority (VEZIZOV_ORIGIN_CA_TRUSTED set); every other test runs without it,
+// where the site's authority is unknown.
 #include "news/winhttp_fetcher.h"
 #include "news/endpoint.h"
 
@@ -232,6 +233,47 @@ TEST_F(WinHttpFetch, InsideAddressesAreRefusedToAnOutsideSource) {
   FetchResult result;
   EXPECT_FALSE(fetcher.fetch(http("/feed/inside"), &result));
   EXPECT_TRUE(seenSinceSetUp().empty());
+}
+
+// Exchanges over TLS, in the run where the site's authority is among Wine's roots.
+class WinHttpsFetch : public WinHttpFetch {
+ protected:
+  void SetUp() override {
+    if (variable("VEZIZOV_ORIGIN_CA_TRUSTED") != "1")
+      GTEST_SKIP() << "the site's authority is trusted only in the script's second run";
+    WinHttpFetch::SetUp();
+  }
+};
+
+TEST_F(WinHttpsFetch, AFeedIsFetchedFromATrustedAuthority) {
+  FetchResult result;
+  ASSERT_TRUE(fetch(https("/feed/secure"), &result));
+  EXPECT_EQ(result.status, 200);
+  EXPECT_NE(result.body.find("<title>secure</title>"), std::string::npos);
+  EXPECT_EQ(result.finalAddress, https("/feed/secure"));
+  const std::vector<Seen> seen = seenSinceSetUp();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].scheme, "https");
+  EXPECT_EQ(seen[0].userAgent, kUserAgent);
+}
+
+TEST_F(WinHttpsFetch, RefererIsDroppedOnlyFromHttpsToHttp) {
+  struct Case {
+    std::string from, to, referer;
+  };
+  const std::string toPlain = https("/to?u=" + http("/feed/plain"));
+  const std::string toSecure = http("/to?u=" + https("/feed/secure"));
+  for (const Case& c :
+       {Case{toPlain, http("/feed/plain"), ""}, Case{toSecure, https("/feed/secure"), toSecure}}) {
+    mark_ = readLog().size();
+    FetchResult result;
+    ASSERT_TRUE(fetch(c.from, &result)) << c.from;
+    EXPECT_EQ(result.status, 200) << c.from;
+    EXPECT_EQ(result.finalAddress, c.to) << c.from;
+    const std::vector<Seen> seen = seenSinceSetUp();
+    ASSERT_EQ(seen.size(), 2u) << c.from;
+    EXPECT_EQ(seen[1].referer, c.referer) << c.from;
+  }
 }
 
 }  // namespace
