@@ -454,6 +454,22 @@ test.describe('bubbles', () => {
     expect(r).toEqual([true, 5, true, 5]);
   });
 
+  test('break opportunities fall every 1,000 characters of a run, counted from where it starts', async ({ page }) => {
+    await openBotChat(page);
+    // Each case: the text, then its pieces in order (a text node's length, or "wbr").
+    const cases = [
+      ['a'.repeat(999) + ' ' + 'b'.repeat(999), [1999]],
+      ['a'.repeat(999) + ' ' + 'b'.repeat(1000), [2000, 'wbr', 0]],
+      ['\t' + 'c'.repeat(2500) + '\n' + 'ד'.repeat(1001), [1001, 'wbr', 1000, 'wbr', 1501, 'wbr', 1]],
+      ['\r\f' + 'e'.repeat(1000) + ' x', [1002, 'wbr', 2]],
+    ];
+    const pieces = await page.evaluate((texts) => texts.map((text) => {
+      const u = bubble({ r: 'user', text, t: 0, att: null });
+      return [...u.firstChild.childNodes].map((n) => (n.nodeType === 3 ? n.data.length : 'wbr'));
+    }), cases.map((c) => c[0]));
+    expect(pieces).toEqual(cases.map((c) => c[1]));
+  });
+
   test('an error line keeps its line breaks', async ({ page }) => {
     await openBotChat(page);
     await page.evaluate(() => errMsg('שגיאה: x\nשורה שנייה'));

@@ -6,24 +6,28 @@
 // one huge word (a hostile or broken answer) into minutes of layout.
 const LONG_RUN = 1000;
 
-// A run of LONG_RUN or more characters without white space, found only where a run starts (the
-// look-behind), so each run is read once and the search stays linear.
-const LONG_RUN_RE = new RegExp(`(?<![^ \\n\\t\\r\\f])[^ \\n\\t\\r\\f]{${LONG_RUN},}`, 'g');
+// The white space that ends a run: space, tab, line feed, form feed, carriage return.
+function isSpace(c) {
+  return c === 32 || c === 10 || c === 9 || c === 13 || c === 12;
+}
 
 // Fills a text block: the text as text nodes, with an empty <wbr> after every LONG_RUN
-// characters of an unbroken run. The text itself (and so what a copy takes) is unchanged.
+// characters of an unbroken run. The text itself (and so what a copy takes) is unchanged. One
+// pass over the character codes: a long answer's whole text goes through here, and a pattern
+// with a look-behind costs several times as much.
 export function fillText(block, text) {
   if (text.length <= LONG_RUN) {
     block.appendChild(document.createTextNode(text));
     return;
   }
   let from = 0;
-  LONG_RUN_RE.lastIndex = 0;
-  for (let m = LONG_RUN_RE.exec(text); m; m = LONG_RUN_RE.exec(text)) {
-    const end = m.index + m[0].length;
-    for (let at = m.index + LONG_RUN; at <= end; at += LONG_RUN) {
-      block.append(document.createTextNode(text.slice(from, at)), document.createElement('wbr'));
-      from = at;
+  let run = 0;
+  for (let i = 0; i < text.length; i++) {
+    if (isSpace(text.charCodeAt(i))) {
+      run = 0;
+    } else if (++run % LONG_RUN === 0) {
+      block.append(document.createTextNode(text.slice(from, i + 1)), document.createElement('wbr'));
+      from = i + 1;
     }
   }
   block.appendChild(document.createTextNode(text.slice(from)));
