@@ -107,6 +107,8 @@ export function bubble(m, later) {
   let node = b;
   if (community) {
     node = chatEl('div', 'grow' + (first ? ' f' : ''));
+    // A long answer appears at once, without its row's pop-in (the style sheet says why).
+    if (b.classList.contains('long')) node.classList.add('long');
     node.append(groupAvatar(key, first), b);
   }
   node.dataset.k = key;
