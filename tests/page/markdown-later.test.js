@@ -67,6 +67,51 @@ test('an opened chat builds its end at once; earlier answers show their text unt
   expect(same.built).toBe(same.fresh);
 });
 
+test('an opened chat builds its last screen at once and what lies just above it in the tasks after, the end staying in place', async ({ page }) => {
+  await page.evaluate((t0) => {
+    const h = [];
+    for (let i = 0; i < 150; i++) {
+      h.push({ r: 'user', text: 'שאלה ' + i, t: t0, att: null });
+      h.push({ r: 'bot', text: `## חלק ${i}\n\n**מודגש** עם $x^${i}$\n\n| a | b |\n|--|--:|\n| ${i} | 2 |`, t: t0 });
+    }
+    localStorage.setItem('h_gpt', JSON.stringify(h));
+  }, T0);
+  const atOpen = await page.evaluate(() => {
+    openChat('gpt');
+    const box = $('msgs');
+    const v = box.getBoundingClientRect();
+    const bots = [...box.querySelectorAll('.m.b')];
+    const shown = bots.filter((b) => b.getBoundingClientRect().top >= v.top);
+    const above = bots.filter((b) => b.getBoundingClientRect().bottom <= v.top &&
+      b.getBoundingClientRect().bottom > v.top - 600);
+    above.forEach((b) => b.classList.add('above'));
+    return { shownBuilt: shown.length > 0 && shown.every((b) => !b.querySelector('.wait')),
+      aboveWait: above.length > 0 && above.every((b) => b.querySelector('.wait')) };
+  });
+  expect(atOpen).toEqual({ shownBuilt: true, aboveWait: true });
+  await page.waitForFunction(() => ![...document.querySelectorAll('.above')].some((b) => b.querySelector('.wait')));
+  const end = await page.evaluate(() => {
+    const box = $('msgs');
+    const a = box.lastElementChild.getBoundingClientRect();
+    return Math.abs(a.bottom - box.getBoundingClientRect().bottom) < 30 &&
+      box.scrollTop + box.clientHeight >= box.scrollHeight - 1;
+  });
+  expect(end).toBe(true);
+});
+
+test('a long answer and its row appear at once; a short answer pops in', async ({ page }) => {
+  await page.evaluate(() => openChat('gpt'));
+  const long = '## חלק\n\n' + 'פסקה של הסבר עם **הדגשה**.\n\n'.repeat(1200);
+  const r = await page.evaluate((text) => {
+    const anim = (el) => getComputedStyle(el).animationName;
+    const own = bubble({ r: 'bot', text, t: 0 });
+    const group = bubble({ r: 'bot', who: 'claude', text, t: 0 });
+    const short = bubble({ r: 'bot', text: 'קצר', t: 0 });
+    return [own.classList.contains('long'), anim(own), anim(group.parentElement), anim(group), anim(short)];
+  }, long);
+  expect(r).toEqual([true, 'none', 'none', 'none', 'popIn']);
+});
+
 test('a long answer comes in chunks cut between blocks: fences, formulas and lists stay whole', async ({ page, pageErrors }) => {
   const TILDES = '~~~';
   // About 1.3 KB a section: a heading, paragraphs, a fence and a formula holding blank lines

@@ -1,6 +1,9 @@
 /* Work done when an element comes near the screen: whenNear runs a job once its element is
-   within AHEAD of the visible area (code colouring, Markdown built in place of plain text);
+   within AHEAD of the visible area (code colouring, Markdown built in place of plain text), at
+   once when the element is on screen and in later tasks, one job each, when it is only ahead;
    doNearEnd runs at once the jobs whose elements the end of a list shows, before a jump there. */
+
+import { $ } from '../shell/index.js';
 
 // Jobs run this far ahead of the visible area, so scrolling meets finished work.
 const AHEAD = 800;
@@ -23,8 +26,36 @@ function run(el) {
   job();
 }
 
+// Elements found ahead of the visible area, run one a task so the frame showing what is on
+// screen is not held up by work it does not show.
+const ahead = [];
+
+function runAhead() {
+  while (ahead.length) {
+    const el = ahead.shift();
+    if (!waiting.has(el) || !el.isConnected) continue;
+    run(el);
+    break;
+  }
+  if (ahead.length) setTimeout(runAhead, 0);
+}
+
+function onScreen(e) {
+  const r = e.boundingClientRect;
+  const root = e.rootBounds;
+  return !root || (r.bottom > root.top + AHEAD && r.top < root.bottom - AHEAD);
+}
+
 function onNear(entries) {
-  for (const e of entries) if (e.isIntersecting) run(e.target);
+  const later = [];
+  for (const e of entries) {
+    if (!e.isIntersecting) continue;
+    if (onScreen(e)) run(e.target);
+    else later.push(e.target);
+  }
+  if (!later.length) return;
+  if (!ahead.length) setTimeout(runAhead, 0);
+  ahead.push(...later);
 }
 
 function letGoOfDetached() {
@@ -37,8 +68,10 @@ function letGoOfDetached() {
   sweptAt = Math.max(64, 2 * waiting.size);
 }
 
+// The message list is the root: with the window as root, the list's own clipping would hide
+// everything outside its visible area, and nothing would be found ahead.
 export function whenNear(el, job) {
-  if (!watcher) watcher = new IntersectionObserver(onNear, { rootMargin: AHEAD + 'px 0px' });
+  if (!watcher) watcher = new IntersectionObserver(onNear, { root: $('msgs'), rootMargin: AHEAD + 'px 0px' });
   if (waiting.size >= sweptAt && !sweepDue) {
     sweepDue = true;
     setTimeout(letGoOfDetached, 0);
@@ -48,8 +81,8 @@ export function whenNear(el, job) {
 }
 
 // Runs now the jobs of the waiting elements inside the scrolling list `box` that lie in its last
-// screenful (and AHEAD above it), last first: a jump to the end then shows finished work and lands
-// exactly. Stops at the first element above that reach.
+// screenful, last first: a jump to the end then shows finished work and lands exactly (what lies
+// above is built in later tasks as it comes near). Stops at the first element above that reach.
 export function doNearEnd(box) {
   if (!waiting.size || box.getClientRects().length === 0) return;
   const els = [...waiting.keys()];
@@ -58,7 +91,7 @@ export function doNearEnd(box) {
     if (!waiting.has(el) || !box.contains(el)) continue;
     const bottom = el.getBoundingClientRect().bottom - box.getBoundingClientRect().top +
       box.scrollTop;
-    if (bottom < box.scrollHeight - box.clientHeight - AHEAD) break;
+    if (bottom < box.scrollHeight - box.clientHeight) break;
     run(el);
   }
 }
