@@ -7,6 +7,7 @@ import { BOTS } from '../gateway/index.js';
 import { $, COL, IMG, announce, chatEl, cur, spriteIcon } from '../shell/index.js';
 import { fillIsolated } from '../isolate.js';
 import { doNearEnd } from './near.js';
+import { asText } from './parse.js';
 import { renderRich } from './rich.js';
 import { fillText } from './text.js';
 
@@ -97,7 +98,7 @@ export function bubble(m, later) {
   if (m.att && typeof m.att === 'object') b.appendChild(attachmentEl(m.att));
   if (m.r === 'user') {
     const body = chatEl('div');
-    fillText(body, String(m.text == null ? '' : m.text));
+    fillText(body, asText(m.text));
     body.dir = 'auto';
     b.appendChild(body);
   } else {

@@ -33,8 +33,13 @@ function lastIndexOfCi(s, literal) {
 // Splitting an answer
 // ============================================================================
 
+// A stored message's text as a string, whatever the stored value is.
+export function asText(value) {
+  return typeof value === 'string' ? value : String(value == null ? '' : value);
+}
+
 export function parseParts(text) {
-  const s = typeof text === 'string' ? text : String(text == null ? '' : text);
+  const s = asText(text);
   const parts = [];
   let at = 0;
   for (;;) {

@@ -8,7 +8,7 @@ import { chunksOf } from './chunks.js';
 import { codeBox } from './code-box.js';
 import { appendMarkdown } from './markdown-dom.js';
 import { whenNear } from './near.js';
-import { parseParts } from './parse.js';
+import { asText, parseParts } from './parse.js';
 import { fillText } from './text.js';
 
 // An answer longer than this is cut into chunks of about CHUNK characters at block boundaries,
@@ -83,7 +83,7 @@ function renderChunks(b, chunks, apk) {
 // screen, then builds it in place; otherwise a short answer is built at once.
 export function renderRich(b, m, later) {
   const apk = !!m.apk;
-  const text = typeof m.text === 'string' ? m.text : String(m.text == null ? '' : m.text);
+  const text = asText(m.text);
   if (text.length > WHOLE_MAX) {
     const chunks = chunksOf(parseParts(text), CHUNK);
     if (chunks.length > 1) {
