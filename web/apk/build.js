@@ -2,14 +2,13 @@
    signature with SHA-256 digests) as bytes. The same HTML and title always give the same bytes. */
 
 import { apkAxml } from './axml.js';
-import { apkB64e } from './bytes.js';
+import { APK_enc, apkB64e, apkHex } from './bytes.js';
 import { apkPkcs7 } from './der.js';
 import { apkCheckSignature, apkDex, apkIdentity } from './identity.js';
 import { apkRsaSign } from './rsa.js';
 import { apkSha256 } from './sha256.js';
 import { apkZip } from './zip.js';
 
-export const APK_enc = new TextEncoder();
 const APK_DEFAULT_TITLE = 'אפליקציה';
 const APK_LABEL_UNITS = 30;
 const APK_VIEWPORT = '<meta name="viewport" content="width=device-width,initial-scale=1">';
@@ -45,10 +44,6 @@ function apkAddViewport(html) {
   const close = head ? html.indexOf('>', head.index + 5) : -1;
   if (close < 0) return APK_VIEWPORT + html;
   return html.slice(0, close + 1) + APK_VIEWPORT + html.slice(close + 1);
-}
-
-export function apkHex(bytes) {
-  return Array.from(bytes, (v) => v.toString(16).padStart(2, '0')).join('');
 }
 
 // "ai.bot.app" and the first 4 bytes of the SHA-256 of the label in hexadecimal.

@@ -1,5 +1,7 @@
-/* Package builder, byte arrays: apkB64d and apkB64e (base64 in both directions) and apkCat.
-   Every byte array of the builder is a Uint8Array. */
+/* Package builder, byte arrays: apkB64d and apkB64e (base64 in both directions), apkHex,
+   apkCat and the UTF-8 encoder APK_enc. Every byte array of the builder is a Uint8Array. */
+
+export const APK_enc = new TextEncoder();
 
 // Decodes standard base64 (padding accepted); text that is not base64 makes atob throw.
 export function apkB64d(text) {
@@ -7,6 +9,11 @@ export function apkB64d(text) {
   const out = new Uint8Array(bin.length);
   for (let i = 0; i < bin.length; i++) out[i] = bin.charCodeAt(i);
   return out;
+}
+
+// Lower-case hexadecimal, two digits a byte.
+export function apkHex(bytes) {
+  return Array.from(bytes, (v) => v.toString(16).padStart(2, '0')).join('');
 }
 
 // Encodes standard base64 with padding. The bytes become character codes in slices of 32,768,

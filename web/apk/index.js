@@ -5,8 +5,8 @@
 // the tests reach on window.
 
 import { apkAxml } from './axml.js';
-import { APK_enc, apkHex, buildApk } from './build.js';
-import { apkB64d, apkB64e, apkCat } from './bytes.js';
+import { buildApk } from './build.js';
+import { APK_enc, apkB64d, apkB64e, apkCat, apkHex } from './bytes.js';
 import { apkDer, apkDl, apkOid, apkPkcs7 } from './der.js';
 import { apkIdentityFile, apkReadIdentityFile } from './identity-file.js';
 import { apkMakeIdentity } from './make-identity.js';
@@ -17,7 +17,7 @@ import { APK_CRC, apkCrc, apkZip } from './zip.js';
 import { publish } from '../publish.js';
 
 export { buildApk } from './build.js';
-export { apkB64d, apkB64e } from './bytes.js';
+export { apkB64d, apkB64e, apkHex } from './bytes.js';
 export { apkCheckIdentity } from './identity.js';
 export { apkIdentityFile, apkReadIdentityFile } from './identity-file.js';
 export { apkMakeIdentity } from './make-identity.js';

@@ -3,7 +3,7 @@
    builder's own DER writer: commonName "DO Ved" as UTF8String, a random 19-byte serial, valid
    from 2026-01-01 00:00:00 to 2049-12-31 23:59:59 UTC, sha256WithRSAEncryption, no extensions. */
 
-import { apkB64e } from './bytes.js';
+import { apkB64d, apkB64e, apkHex } from './bytes.js';
 import { apkDer, apkOid } from './der.js';
 import { apkCheckIdentity } from './identity.js';
 
@@ -36,9 +36,7 @@ function apkSignerName() {
 
 // A JWK number (base64url, big-endian) as 256 lower-case hexadecimal digits.
 function apkJwkHex(b64url) {
-  const bin = atob(b64url.replace(/-/g, '+').replace(/_/g, '/'));
-  let hex = '';
-  for (let i = 0; i < bin.length; i++) hex += bin.charCodeAt(i).toString(16).padStart(2, '0');
+  const hex = apkHex(apkB64d(b64url.replace(/-/g, '+').replace(/_/g, '/')));
   return hex.replace(/^0+/, '').padStart(256, '0');
 }
 

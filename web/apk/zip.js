@@ -1,7 +1,7 @@
 /* Package builder, archive: apkCrc (CRC-32 with its table APK_CRC) and apkZip, a ZIP of stored
    entries with fixed dates, so the same entries always give the same bytes. */
 
-import { APK_enc } from './build.js';
+import { APK_enc } from './bytes.js';
 
 // Reflected CRC-32 table of polynomial 0xEDB88320 (ZIP, IEEE 802.3).
 function apkCrcTable() {

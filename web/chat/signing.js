@@ -3,7 +3,9 @@
    put the identity in use for the builder (apkUseIdentity). A lock shared by the page's tabs
    makes sure two first builds never make two identities. */
 
-import { apkCheckIdentity, apkMakeIdentity, apkSha256, apkUseIdentity } from '../apk/index.js';
+import {
+  apkB64d, apkCheckIdentity, apkHex, apkMakeIdentity, apkSha256, apkUseIdentity,
+} from '../apk/index.js';
 import { loadSigningIdentity, saveSigningIdentity } from '../gateway/index.js';
 
 const SIGNING_LOCK = 'vezizov-signing-identity';
@@ -40,6 +42,5 @@ export function importIdentity(record) {
 
 // The certificate's SHA-256 fingerprint, as apksigner and keytool print it.
 export function certFingerprint(record) {
-  const bytes = Uint8Array.from(atob(record.cert), (c) => c.charCodeAt(0));
-  return Array.from(apkSha256(bytes), (v) => v.toString(16).padStart(2, '0')).join('');
+  return apkHex(apkSha256(apkB64d(record.cert)));
 }

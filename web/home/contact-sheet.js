@@ -4,8 +4,7 @@
 
 import { addContact, messengerHost, messengerUnsetLine } from '../chat/index.js';
 import { fillIsolated } from '../render/index.js';
-import { $, closeOverlay, openOverlay } from '../shell/index.js';
-import { renderList } from './tabs.js';
+import { $, closeOverlay, openOverlay, refreshList } from '../shell/index.js';
 
 function openContactSheet() {
   const sheet = $('contactSheet');
@@ -34,7 +33,7 @@ function saveContact() {
   closeContactSheet();
   $('cName').value = '';
   $('cPhone').value = '';
-  renderList();
+  refreshList();
 }
 
 function saveOnEnter(e) {

@@ -1,14 +1,16 @@
 /* Speaking an answer: Gemini's PCM audio through one audio context per call (playPcm16), or the
    browser's own voice (speakFallback). Both promises settle when speaking ends. */
 
+import { apkB64d } from '../apk/index.js';
+
 let ttsCtx = null;
 
 // Samples of base64 16-bit little-endian PCM scaled to [-1, 1); a trailing odd byte is ignored.
 export function pcm16Samples(base64) {
-  const bytes = atob(base64);
+  const bytes = apkB64d(base64);
   const out = new Float32Array(bytes.length >> 1);
   for (let i = 0; i < out.length; i++) {
-    const u = bytes.charCodeAt(2 * i) | (bytes.charCodeAt(2 * i + 1) << 8);
+    const u = bytes[2 * i] | (bytes[2 * i + 1] << 8);
     out[i] = (u >= 0x8000 ? u - 0x10000 : u) / 32768;
   }
   return out;
