@@ -18,7 +18,9 @@ constexpr std::string_view kLinuxPrograms[] = {
 
 }  // namespace
 
-const BrowserTable kWindowsBrowsers{kWindowsBases, kWindowsPrograms, PathStyle::kWindows, false};
-const BrowserTable kLinuxBrowsers{{}, kLinuxPrograms, PathStyle::kPosix, true};
+// Windows programs take their character set from the system, not from variables.
+const BrowserTable kWindowsBrowsers{kWindowsBases, kWindowsPrograms, PathStyle::kWindows, false,
+                                    false};
+const BrowserTable kLinuxBrowsers{{}, kLinuxPrograms, PathStyle::kPosix, true, true};
 
 }  // namespace vz::launch

@@ -1,5 +1,7 @@
 #include "launch/launcher.h"
 
+#include "launch/browser_locale.h"
+
 #include <optional>
 #include <span>
 #include <string>
@@ -104,11 +106,12 @@ std::vector<std::vector<std::string>> browserCommands(std::string_view value,
   return commands;
 }
 
-bool startUserBrowser(Platform& platform, std::string_view address) {
+bool startUserBrowser(Platform& platform, std::string_view address,
+                      std::span<const EnvironmentChange> changes) {
   const std::optional<std::string> value = platform.environment(kBrowserVariable);
   if (!value) return false;
   for (const std::vector<std::string>& command : browserCommands(*value, address)) {
-    if (platform.start(command.front(), std::span(command).subspan(1))) return true;
+    if (platform.start(command.front(), std::span(command).subspan(1), changes)) return true;
   }
   return false;
 }
@@ -116,13 +119,15 @@ bool startUserBrowser(Platform& platform, std::string_view address) {
 }  // namespace
 
 void launchWindow(Platform& platform, const BrowserTable& browsers, std::string_view address) {
-  if (browsers.honoursBrowserVariable && startUserBrowser(platform, address)) return;
+  const std::vector<EnvironmentChange> changes =
+      browsers.charsetFromLocale ? utf8LocaleChanges(platform) : std::vector<EnvironmentChange>{};
+  if (browsers.honoursBrowserVariable && startUserBrowser(platform, address, changes)) return;
   const std::string args[] = {std::string(kAppArgument).append(address), std::string(kWindowSize)};
   for (const std::string& path : installedPaths(platform, browsers)) {
     if (!platform.exists(path)) continue;
-    if (platform.start(path, args)) return;
+    if (platform.start(path, args, changes)) return;
   }
-  platform.shellOpen(std::string(address));
+  platform.shellOpen(std::string(address), changes);
 }
 
 }  // namespace vz::launch

@@ -1,11 +1,10 @@
 #include "launch/launcher.h"
 
 #include "launch/browsers.h"
+#include "launch/fake_platform.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -13,35 +12,6 @@ namespace vz::launch {
 namespace {
 
 constexpr std::string_view kAddress = "http://127.0.0.1:43871/index.html";
-
-// Records every probe and start; `existing` paths exist, `startable` ones start.
-class FakePlatform final : public Platform {
- public:
-  std::map<std::string, std::string, std::less<>> env;
-  std::set<std::string> existing;
-  std::set<std::string> startable;
-
-  std::vector<std::string> probed;
-  std::vector<std::vector<std::string>> started;  // program, then its arguments
-  std::vector<std::string> shellOpened;
-
-  std::optional<std::string> environment(std::string_view name) const override {
-    const auto it = env.find(name);
-    if (it == env.end()) return std::nullopt;
-    return it->second;
-  }
-  bool exists(const std::string& path) const override {
-    const_cast<FakePlatform*>(this)->probed.push_back(path);
-    return existing.contains(path);
-  }
-  bool start(const std::string& program, std::span<const std::string> args) override {
-    std::vector<std::string> call{program};
-    call.insert(call.end(), args.begin(), args.end());
-    started.push_back(call);
-    return startable.contains(program);
-  }
-  void shellOpen(const std::string& address) override { shellOpened.push_back(address); }
-};
 
 const std::string kEdge86 = "C:\\Program Files (x86)\\Microsoft\\Edge\\Application\\msedge.exe";
 const std::string kChrome86 = "C:\\Program Files (x86)\\Google\\Chrome\\Application\\chrome.exe";
@@ -124,6 +94,16 @@ TEST_F(WindowsLauncherTest, UnsetEmptyAndRelativeBasesAreSkipped) {
   EXPECT_EQ(fake_.shellOpened.size(), 2u);
 }
 
+TEST_F(WindowsLauncherTest, LocaleVariablesAreLeftAlone) {
+  fake_.env["LANG"] = "C";
+  fake_.env["LC_ALL"] = "POSIX";
+  fake_.existing = {kEdge86};
+  launch();
+  EXPECT_EQ(fake_.started, std::vector<std::vector<std::string>>{appCall(kEdge86)});
+  EXPECT_EQ(fake_.shellOpened.size(), 1u);
+  EXPECT_EQ(fake_.changes, (std::vector<std::vector<EnvironmentChange>>{{}, {}}));
+}
+
 TEST_F(WindowsLauncherTest, BrowserVariableIsNotAWindowsConvention) {
   fake_.env["BROWSER"] = "C:\\tools\\browser.exe";
   fake_.startable = {"C:\\tools\\browser.exe"};
@@ -184,6 +164,26 @@ TEST_F(LinuxLauncherTest, EmptyOrFailingBrowserVariableFallsBackToTheInstalledBr
     launch();
     EXPECT_EQ(fake_.started.back(), appCall("/usr/bin/chromium"));
   }
+}
+
+TEST_F(LinuxLauncherTest, EveryStartGetsAUtf8LocaleUnderTheCLocale) {
+  // A BROWSER command, an installed browser and the shell's opener, none of which starts.
+  fake_.env = {{"BROWSER", "/nowhere"}, {"LANG", "he_IL.UTF-8"}, {"LC_ALL", "C"}};
+  fake_.existing = {"/usr/bin/chromium"};
+  launch();
+  EXPECT_EQ(fake_.started, (std::vector<std::vector<std::string>>{
+                               {"/nowhere", std::string(kAddress)}, appCall("/usr/bin/chromium")}));
+  EXPECT_EQ(fake_.shellOpened.size(), 1u);
+  const std::vector<EnvironmentChange> utf8 = {{"LC_ALL", std::nullopt}, {"LANG", "C.UTF-8"}};
+  EXPECT_EQ(fake_.changes, (std::vector<std::vector<EnvironmentChange>>{utf8, utf8, utf8}));
+}
+
+TEST_F(LinuxLauncherTest, AUtf8LocaleIsLeftAsItIs) {
+  fake_.env = {{"LANG", "he_IL.UTF-8"}};
+  fake_.existing = fake_.startable = {"/usr/bin/chromium"};
+  launch();
+  EXPECT_EQ(fake_.started, std::vector<std::vector<std::string>>{appCall("/usr/bin/chromium")});
+  EXPECT_EQ(fake_.changes, std::vector<std::vector<EnvironmentChange>>{{}});
 }
 
 }  // namespace

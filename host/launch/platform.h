@@ -10,6 +10,14 @@
 
 namespace vz::launch {
 
+// One variable of a started program's environment that differs from the host's: set to `value`,
+// or absent when `value` is nullopt.
+struct EnvironmentChange {
+  std::string name;
+  std::optional<std::string> value;
+  bool operator==(const EnvironmentChange&) const = default;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -21,14 +29,17 @@ class Platform {
   virtual bool exists(const std::string& path) const = 0;
 
   // Starts `program` with `args` (not counting the program itself) and returns at once; the child
-  // is neither waited for nor watched and inherits the environment and working directory. On
-  // POSIX a program named without a folder is looked up on the search path; on Windows `program`
-  // is a full path and nothing is searched. False when it did not start.
-  virtual bool start(const std::string& program, std::span<const std::string> args) = 0;
+  // is neither waited for nor watched and inherits the working directory and the environment,
+  // with `changes` applied. On POSIX a program named without a folder is looked up on the search
+  // path; on Windows `program` is a full path and nothing is searched. False when it did not
+  // start.
+  virtual bool start(const std::string& program, std::span<const std::string> args,
+                     std::span<const EnvironmentChange> changes) = 0;
 
-  // Asks the desktop to open `address` with whatever handles web addresses. Its outcome is not
-  // known to the caller.
-  virtual void shellOpen(const std::string& address) = 0;
+  // Asks the desktop to open `address` with whatever handles web addresses; on POSIX the opener
+  // is started with `changes` applied to its environment. Its outcome is not known to the caller.
+  virtual void shellOpen(const std::string& address,
+                         std::span<const EnvironmentChange> changes) = 0;
 };
 
 // How a platform names its paths: where browsers are looked for is the same algorithm everywhere.
@@ -44,6 +55,9 @@ struct BrowserTable {
   PathStyle style = PathStyle::kPosix;
   // Whether the BROWSER variable (the user's own list of browser commands) is tried first.
   bool honoursBrowserVariable = false;
+  // Whether browsers take their character set from the locale variables (LANG, LC_*), so the
+  // launcher has to see that it is UTF-8 (browser_locale.h).
+  bool charsetFromLocale = false;
 };
 
 // This system's platform and browsers.

@@ -2,9 +2,11 @@
 #include "launch/browsers.h"
 #include "launch/platform.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -35,6 +37,22 @@ void reapLater(pid_t child) {
   }
 }
 
+// The host's environment with `changes` applied, as the "NAME=value" entries a child is given.
+std::vector<std::string> childEnvironment(std::span<const EnvironmentChange> changes) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    const std::string_view name = text.substr(0, text.find('='));
+    const bool changed = std::ranges::any_of(
+        changes, [name](const EnvironmentChange& change) { return change.name == name; });
+    if (!changed) entries.emplace_back(text);
+  }
+  for (const EnvironmentChange& change : changes) {
+    if (change.value) entries.push_back(change.name + "=" + *change.value);
+  }
+  return entries;
+}
+
 class PosixPlatform final : public Platform {
  public:
   std::optional<std::string> environment(std::string_view name) const override {
@@ -48,11 +66,16 @@ class PosixPlatform final : public Platform {
     return ::stat(path.c_str(), &status) == 0;
   }
 
-  bool start(const std::string& program, std::span<const std::string> args) override {
+  bool start(const std::string& program, std::span<const std::string> args,
+             std::span<const EnvironmentChange> changes) override {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
+    std::vector<std::string> environment = childEnvironment(changes);
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
 
     // The child gets default signal handling and an empty mask, whatever the host changed for
     // itself (it ignores SIGPIPE), and a session of its own, so it lives on apart from the host.
@@ -81,8 +104,8 @@ class PosixPlatform final : public Platform {
     const bool searchPath = program.find('/') == std::string::npos;
     const int error =
         searchPath
-            ? posix_spawnp(&child, program.c_str(), &actions, &attributes, argv.data(), environ)
-            : posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
+            ? posix_spawnp(&child, program.c_str(), &actions, &attributes, argv.data(), envp.data())
+            : posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (error != 0) return false;
@@ -90,9 +113,9 @@ class PosixPlatform final : public Platform {
     return true;
   }
 
-  void shellOpen(const std::string& address) override {
+  void shellOpen(const std::string& address, std::span<const EnvironmentChange> changes) override {
     const std::string args[] = {address};
-    start(kShellOpener, args);
+    start(kShellOpener, args, changes);
   }
 };
 

@@ -72,9 +72,9 @@ TEST_F(PosixPlatformTest, EnvironmentAndStatus) {
 
 TEST_F(PosixPlatformTest, FoldersAndMissingProgramsDoNotStart) {
   const std::string none[] = {"x"};
-  EXPECT_FALSE(platform_.start(dir_.string(), none));
-  EXPECT_FALSE(platform_.start((dir_ / "missing").string(), none));
-  EXPECT_FALSE(platform_.start("vezizov-no-such-program", none));
+  EXPECT_FALSE(platform_.start(dir_.string(), none, {}));
+  EXPECT_FALSE(platform_.start((dir_ / "missing").string(), none, {}));
+  EXPECT_FALSE(platform_.start("vezizov-no-such-program", none, {}));
 }
 
 TEST_F(PosixPlatformTest, ChildKeepsNoDescriptorAndGetsDefaultSignals) {
@@ -88,7 +88,7 @@ TEST_F(PosixPlatformTest, ChildKeepsNoDescriptorAndGetsDefaultSignals) {
       "  grep SigIgn /proc/$$/status; echo end; } > '" +
       out.string() + "'";
   const std::string args[] = {"-c", script};
-  ASSERT_TRUE(platform_.start("sh", args));  // found on the search path
+  ASSERT_TRUE(platform_.start("sh", args, {}));  // found on the search path
   const std::string output = awaitOutput(out);
   std::signal(SIGPIPE, previous);
   ::close(leaky);
@@ -106,6 +106,28 @@ TEST_F(PosixPlatformTest, ChildKeepsNoDescriptorAndGetsDefaultSignals) {
     zombies = zombieChildren();
   }
   EXPECT_EQ(zombies, 0);
+}
+
+TEST_F(PosixPlatformTest, ChildGetsTheEnvironmentWithTheChangesApplied) {
+  ::setenv("VEZIZOV_TEST_KEPT", "kept", 1);
+  ::setenv("VEZIZOV_TEST_REPLACED", "old", 1);
+  ::setenv("VEZIZOV_TEST_REMOVED", "there", 1);
+  ::unsetenv("VEZIZOV_TEST_ADDED");
+  const fs::path out = dir_ / "child";
+  const std::string script =
+      "{ echo \"$VEZIZOV_TEST_KEPT ${VEZIZOV_TEST_REPLACED-unset} ${VEZIZOV_TEST_REMOVED-unset}"
+      " ${VEZIZOV_TEST_ADDED-unset}\"; env | grep -c '^VEZIZOV_TEST_REPLACED='; echo end; } > '" +
+      out.string() + "'";
+  const std::string args[] = {"-c", script};
+  const EnvironmentChange changes[] = {{"VEZIZOV_TEST_REPLACED", "new"},
+                                       {"VEZIZOV_TEST_REMOVED", std::nullopt},
+                                       {"VEZIZOV_TEST_ADDED", "added"}};
+  ASSERT_TRUE(platform_.start("sh", args, changes));
+  EXPECT_EQ(awaitOutput(out), "kept new unset added\n1\nend\n");
+  // The host's own environment is not touched.
+  EXPECT_EQ(platform_.environment("VEZIZOV_TEST_REPLACED"), "old");
+  EXPECT_EQ(platform_.environment("VEZIZOV_TEST_REMOVED"), "there");
+  EXPECT_EQ(platform_.environment("VEZIZOV_TEST_ADDED"), std::nullopt);
 }
 
 }  // namespace

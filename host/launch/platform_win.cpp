@@ -60,7 +60,11 @@ class WindowsPlatform final : public Platform {
     return name && ::GetFileAttributesW(name->c_str()) != INVALID_FILE_ATTRIBUTES;
   }
 
-  bool start(const std::string& program, std::span<const std::string> args) override {
+  // Windows browsers take their character set from the system, so the Windows browser table asks
+  // for no environment changes; a request for some is refused rather than dropped unnoticed.
+  bool start(const std::string& program, std::span<const std::string> args,
+             std::span<const EnvironmentChange> changes) override {
+    if (!changes.empty()) return false;
     const std::optional<std::wstring> application = wide(program);
     std::optional<std::wstring> commandLine = wide(windowsCommandLine(program, args));
     if (!application || !commandLine) return false;
@@ -78,10 +82,11 @@ class WindowsPlatform final : public Platform {
     return true;
   }
 
-  void shellOpen(const std::string& address) override {
+  // ShellExecuteW takes no environment, so changes are refused here too.
+  void shellOpen(const std::string& address, std::span<const EnvironmentChange> changes) override {
     const ShellExecuteFunction open = shellExecute();
     const std::optional<std::wstring> file = wide(address);
-    if (open == nullptr || !file) return;
+    if (!changes.empty() || open == nullptr || !file) return;
     open(nullptr, L"open", file->c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   }
 };
