@@ -4,9 +4,11 @@
 # decoding, then the page's tests in headless Chromium. Where the system's Node is older than the
 # test tools need, a pinned Node is installed into tools/node first (scripts/use-node.sh).
 # The tests run in a private network namespace (scripts/in-netns.sh): they use the app's fixed
-# port without touching a running instance, and no test traffic leaves the machine.
+# port without touching a running instance, and no test traffic leaves the machine. Everything
+# runs under the C.UTF-8 locale, whatever the caller's (scripts/utf8-locale.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/utf8-locale.sh
 
 bash scripts/install-deps.sh --test
 source scripts/use-node.sh
