@@ -11,11 +11,13 @@ file(MAKE_DIRECTORY ${ASSET_DIR} ${CMAKE_BINARY_DIR}/generated)
 # stylesheets into the one <style> in cascade order (later rules win over earlier ones of the
 # same weight).
 set(page_markup
-  shell/sprite.html home/home.html chat/chat.html voice/call.html home/contact-sheet.html
+  shell/sprite.html home/home.html chat-screen/chat.html voice/call.html home/contact-sheet.html
   phone/device-box.html google/setup.html)
 # Insets: fragments of one subsystem that sit inside another's screen, each where that screen's
 # fragment has the marker <!--@folder/file.html@-->.
-set(page_insets render/preview.html models/picker.html composer/composer.html)
+set(page_insets
+  render/preview.html models/picker.html composer/composer.html composer/emoji-button.html
+  composer/clip-button.html)
 set(page_styles
   voice/call.css chat/screen.css composer/composer.css shell/dialogs.css google/setup.css
   phone/device-box.css home/screen.css shell/layout.css chat/key-card.css community/community.css

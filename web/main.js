@@ -4,12 +4,12 @@
 
 import { contactOf, isContact, openChat, wireChat } from './chat/index.js';
 import { wireComposer } from './composer/index.js';
-import { wireMail, wireSetup } from './google/index.js';
-import { renderList, wireHome } from './home/index.js';
+import { offerSetupOnce, wireMail, wireSetup } from './google/index.js';
+import { applyTheme, renderList, wireHome } from './home/index.js';
 import { wireModels } from './models/index.js';
 import { wirePhone } from './phone/index.js';
 import { wirePreview } from './render/index.js';
-import { $, IMG, applyTheme, show, wireShell } from './shell/index.js';
+import { IMG, show, wireShell } from './shell/index.js';
 import { STORE_KEYS, store } from './store/index.js';
 import { wireVoice } from './voice/index.js';
 import { publish } from './publish.js';
@@ -37,13 +37,6 @@ function lastChatToReopen() {
   if (typeof id !== 'string') return null;
   if (Object.prototype.hasOwnProperty.call(IMG, id) || id === 'community') return id;
   return isContact(id) && contactOf(id) ? id : null;
-}
-
-// The flag is stored before the dialog opens, so it is offered once whatever the user does in it.
-function offerSetupOnce() {
-  if (store.get(STORE_KEYS.setupOffered, false) === true) return;
-  store.set(STORE_KEYS.setupOffered, true);
-  $('setup').showModal();
 }
 
 /* ---------- start ---------- */

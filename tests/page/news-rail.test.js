@@ -1,5 +1,5 @@
 // The news rail on the updates tab: the five outlets, the logo fallbacks, opening a channel in
-// the updates screen and going back from it.
+// the updates screen and going back from it (only the shown channel closes it).
 const { test, expect, seed } = require('./harness');
 
 const NAMES = ['כל רגע', 'הגזרה', 'המחדש', 'אמס', 'החתול השחור'];
@@ -63,6 +63,22 @@ test('a button opens the channel in the updates screen; its back button returns 
   const host = await page.locator('#updFrame').boundingBox();
   expect(Math.round(box.width)).toBe(Math.round(host.width));
   await channel.locator('#back').click();
+  await expect(page.locator('#updFrame')).toBeEmpty();
+  await expect(page.locator('#home')).toHaveClass(/\bon\b/);
+});
+
+test('the back message closes the updates screen only when the shown channel sends it', async ({ page }) => {
+  await openUpdates(page);
+  await page.locator('.newsSources button').first().click();
+  await expect(page.locator('#updFrame iframe')).toHaveCount(1);
+  // The updates screen's own listener came first, so it has seen the message once this one has.
+  await page.evaluate(() => new Promise((resolve) => {
+    window.addEventListener('message', (e) => { if (e.data === 'channel-back') resolve(); });
+    window.postMessage('channel-back', location.origin);
+  }));
+  await expect(page.locator('#updView')).toHaveClass(/\bon\b/);
+  await expect(page.locator('#updFrame iframe')).toHaveCount(1);
+  await page.frameLocator('#updFrame iframe').locator('#back').click();
   await expect(page.locator('#updFrame')).toBeEmpty();
   await expect(page.locator('#home')).toHaveClass(/\bon\b/);
 });

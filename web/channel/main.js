@@ -16,14 +16,10 @@ function toggleFilter() {
   render();
 }
 
-// The channel lives in a frame of the main page, whose updates back button closes it.
+// The channel lives in a frame of the main page's updates screen, which closes it on this
+// message. Opened on its own, there is nothing to go back to.
 function goBack() {
-  try {
-    const back = window.parent !== window && window.parent.document.getElementById('updBack');
-    if (back) back.click();
-  } catch {
-    // Opened on its own, or under another origin: there is nothing to go back to.
-  }
+  if (window.parent !== window) window.parent.postMessage('channel-back', location.origin);
 }
 
 function retry() {

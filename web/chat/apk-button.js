@@ -1,8 +1,9 @@
 /* The package builder's button: apkClick gives the handler of a code box's "הורד APK" button. */
 
 import { buildApk } from '../apk/index.js';
+import { cur } from '../chat-screen/index.js';
+import { failureText } from '../failure-text.js';
 import { dlFile, errMsg, fname, isolate, note, titleOf } from '../render/index.js';
-import { cur } from '../shell/index.js';
 import { APK_NEEDS_DEEP_NOTE, isDeep } from './modes.js';
 import { signingIdentity } from './signing.js';
 
@@ -34,7 +35,7 @@ export function apkClick(html) {
       if (made) note(APK_NEW_IDENTITY);
       note(APK_DONE);
     } catch (e) {
-      errMsg(APK_FAILED + isolate(e && e.message ? e.message : String(e)));
+      errMsg(APK_FAILED + isolate(failureText(e)));
     } finally {
       button.replaceChildren(...label);
       button.disabled = false;

@@ -1,12 +1,13 @@
 /* Clear chat: the history goes at once, and the note that says so carries an undo that puts it
    back for CLEAR_UNDO_MS; after that the note goes and the history is gone for good. */
 
+import { cur, setSub } from '../chat-screen/index.js';
 import { stopRun } from '../community/index.js';
 import { note } from '../render/index.js';
-import { chatEl, cur } from '../shell/index.js';
+import { chatEl } from '../shell/index.js';
 import { hist, saveHist } from '../store/index.js';
-import { idle, setSub } from './modes.js';
-import { showChat, showsMessages } from './open.js';
+import { showChat, showsMessages } from './messages.js';
+import { idle } from './modes.js';
 
 const CLEAR_UNDO_MS = 5000;
 const CLEARED_NOTE = 'השיחה נוקתה.';

@@ -2,8 +2,9 @@
 // avatar contactAv, and sendToContact, which keeps a contact chat's message and hands it to the
 // messenger's click-to-chat link.
 
+import { cur } from '../chat-screen/index.js';
 import { bubble, errMsg, scrollToEnd } from '../render/index.js';
-import { cur, escapeAttr } from '../shell/index.js';
+import { escapeAttr } from '../shell/index.js';
 import {
   STORE_KEYS, appendMessage, isStoredObject, newUserMessage, saveHist, store,
 } from '../store/index.js';

@@ -1,19 +1,20 @@
 /* The other controls of the chat screen: back, the chat menu, the Enter key and drafts;
    wireChat attaches their handlers. */
 
-import { onCommunityView, showCommKeys, stopRun } from '../community/index.js';
-import { growInput, onAttach } from '../composer/index.js';
+import {
+  cardField, closeMenu, composerDraft, cur, growComposer, onChatControl, updBtn, wireMenu,
+} from '../chat-screen/index.js';
+import { showCommKeys, stopRun } from '../community/index.js';
+import { onAttach } from '../composer/index.js';
 import { openModels } from '../models/index.js';
 import { onApkButton } from '../render/index.js';
-import { $, cur, refreshList, show } from '../shell/index.js';
+import { focusListRow, refreshList, show } from '../shell/index.js';
 import { STORE_KEYS, store } from '../store/index.js';
 import { apkClick } from './apk-button.js';
 import { clearChat } from './clear.js';
 import { showKey } from './keycard.js';
-import { closeMenu, wireMenu } from './menu.js';
-import { setSub, toggleApk, toggleDeep } from './modes.js';
-import { showChat } from './open.js';
-import { send, sendClick, setRunning, updBtn } from './send.js';
+import { toggleApk, toggleDeep } from './modes.js';
+import { send, sendClick } from './send.js';
 import { isBotChat } from './state.js';
 
 // Above this window width the Enter key sends; below it adds a line, as on a phone.
@@ -25,8 +26,7 @@ export function back() {
   closeMenu();
   show('home');
   refreshList();
-  const row = document.querySelector('#list [data-chat="' + CSS.escape(String(cur)) + '"]');
-  (row || $('q')).focus();
+  focusListRow(cur);
 }
 
 // The card's first field takes focus, so the menu's keyboard user lands where to paste.
@@ -38,7 +38,7 @@ function openKeySettings() {
   } else {
     return;
   }
-  const field = $('keyBox').querySelector('input');
+  const field = cardField();
   if (field) field.focus();
 }
 
@@ -54,25 +54,24 @@ function onComposerKey(e) {
 }
 
 function onComposerInput() {
-  growInput();
+  growComposer();
   updBtn();
-  if (cur !== null) store.set(STORE_KEYS.draft(cur), $('inp').value);
+  if (cur !== null) store.set(STORE_KEYS.draft(cur), composerDraft());
 }
 
 export function wireChat() {
-  $('back').addEventListener('click', back);
+  onChatControl('back', back);
   wireMenu();
-  $('mModel').addEventListener('click', openModelPicker);
-  $('mDeep').addEventListener('click', toggleDeep);
-  $('mApk').addEventListener('click', toggleApk);
-  $('mKey').addEventListener('click', openKeySettings);
-  $('mClear').addEventListener('click', clearChat);
-  $('deepBtn').addEventListener('click', toggleDeep);
-  $('apkBtn').addEventListener('click', toggleApk);
-  $('send').addEventListener('click', sendClick);
-  $('inp').addEventListener('keydown', onComposerKey);
-  $('inp').addEventListener('input', onComposerInput);
+  onChatControl('model', openModelPicker);
+  onChatControl('deep', toggleDeep);
+  onChatControl('apk', toggleApk);
+  onChatControl('key', openKeySettings);
+  onChatControl('clear', clearChat);
+  onChatControl('deepSwitch', toggleDeep);
+  onChatControl('apkSwitch', toggleApk);
+  onChatControl('send', sendClick);
+  onChatControl('field', onComposerKey, 'keydown');
+  onChatControl('field', onComposerInput, 'input');
   onAttach(updBtn);
-  onCommunityView({ setSub, setRunning, showChat });
   onApkButton(apkClick);
 }

@@ -1,12 +1,14 @@
 /* One private exchange with a bot (sendPrivate) and the trimmed history it sends (slimHist). */
 
+import { busy, cur, pendingLabel, setBusy, setPending, setSub } from '../chat-screen/index.js';
+import { failureText } from '../failure-text.js';
 import { BOTS, HTML_HINT, getModel, storedKey } from '../gateway/index.js';
 import { askBot } from '../models/index.js';
 import { bubble, errMsg, isolate, scrollToEnd, typingOff, typingOn } from '../render/index.js';
-import { announce, cur } from '../shell/index.js';
+import { announce } from '../shell/index.js';
 import { appendMessage, hist, newUserMessage, saveHist } from '../store/index.js';
-import { idle, isApk, isDeep, setSub } from './modes.js';
-import { busy, isBotChat, setBusy } from './state.js';
+import { idle, isApk, isDeep } from './modes.js';
+import { isBotChat } from './state.js';
 
 const SLIM_KEEP = 20;
 const CODE_REMOVED = '[קוד קודם הוסר מההיסטוריה כדי לחסוך במכסה]';
@@ -15,9 +17,6 @@ const CHECK_SETTINGS = 'בדוק את מפתח ה-API ואת שם הדגם בה�
 // An answer is read out up to here; the reader goes to the bubble for the rest.
 const ANNOUNCE_CHARS = 400;
 
-// The exchange in flight while busy is set: its chat, its waiting label (deep mode only) and
-// when it started.
-export let pending = null;
 let pendingTimer = 0;
 
 // ============================================================================
@@ -46,13 +45,8 @@ export function slimHist(h) {
 // The waiting subtitle
 // ============================================================================
 
-export function pendingLabel() {
-  if (!pending || !pending.label) return 'מקליד/ה...';
-  return pending.label + '... ' + Math.round((Date.now() - pending.start) / 1000) + " שנ'";
-}
-
 function startPending(k, deep, apk) {
-  pending = { k: k, label: deep ? (apk ? 'בונה אפליקציה' : 'חושב לעומק') : '', start: Date.now() };
+  setPending({ k: k, label: deep ? (apk ? 'בונה אפליקציה' : 'חושב לעומק') : '', start: Date.now() });
   setSub(pendingLabel(), true);
   if (deep) {
     pendingTimer = setInterval(() => {
@@ -64,7 +58,7 @@ function startPending(k, deep, apk) {
 function endPending() {
   clearInterval(pendingTimer);
   pendingTimer = 0;
-  pending = null;
+  setPending(null);
 }
 
 // ============================================================================
@@ -126,6 +120,5 @@ function keepAnswer(k, answer, apk) {
 function showFailure(k, e) {
   if (cur !== k) return;
   typingOff();
-  const msg = e && e.message != null ? String(e.message) : String(e);
-  errMsg('שגיאה: ' + isolate(msg) + '\n' + CHECK_SETTINGS);
+  errMsg('שגיאה: ' + isolate(failureText(e)) + '\n' + CHECK_SETTINGS);
 }

@@ -1,15 +1,9 @@
 /* Handlers that the voice call and the phone commands, which sit above the chat, give it at
-   start-up: what opening a chat, saving a key and sending a bot message hand over to them. Until
-   they are given, the chat does without (no call resumes, no text is a command). */
+   start-up: what saving a key and sending a bot message hand over to them. Until they are given,
+   the chat does without (no call resumes, no text is a command). */
 
-let chatOpened = () => {};
 let keySaved = () => {};
 let commandAnswer = () => null;
-
-// `fn()` runs at the start of every openChat.
-export function onChatOpened(fn) {
-  chatOpened = fn;
-}
 
 // `fn(k)` runs after the key card of bot `k` saved a key and the chat shows its messages again.
 export function onKeySaved(fn) {
@@ -20,10 +14,6 @@ export function onKeySaved(fn) {
 // null; the chat then sends the text to the bot as usual.
 export function answerCommandsWith(fn) {
   commandAnswer = fn;
-}
-
-export function noteChatOpened() {
-  chatOpened();
 }
 
 export function noteKeySaved(k) {

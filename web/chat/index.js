@@ -2,16 +2,17 @@
 // This entry module exports what other folders use; publish puts the names that device code and
 // the tests reach on window.
 
+import { setRunning, setSub, updBtn } from '../chat-screen/index.js';
 import { apkClick } from './apk-button.js';
 import { contactAv, contactOf, contacts, isContact, sendToContact } from './contacts.js';
 import { back } from './controls.js';
 import { sendPrivate, slimHist } from './exchange.js';
 import { showKey } from './keycard.js';
-import { idle, isApk, isDeep, refreshDeep, setSub, toggleApk, toggleDeep } from './modes.js';
-import { openChat, showChat } from './open.js';
-import { send, setRunning, updBtn } from './send.js';
-import { busy } from './state.js';
-import { publish, publishLive } from '../publish.js';
+import { showChat } from './messages.js';
+import { idle, isApk, isDeep, refreshDeep, toggleApk, toggleDeep } from './modes.js';
+import { openChat } from './open.js';
+import { send } from './send.js';
+import { publish } from '../publish.js';
 
 export {
   CONTACT_PREFIX, addContact, contactAv, contactOf, contacts, isContact, linkBase, messengerHost,
@@ -19,7 +20,7 @@ export {
 } from './contacts.js';
 export { wireChat } from './controls.js';
 export { slimHist } from './exchange.js';
-export { answerCommandsWith, onChatOpened, onKeySaved } from './hooks.js';
+export { answerCommandsWith, onKeySaved } from './hooks.js';
 export { showKey } from './keycard.js';
 export { openChat } from './open.js';
 export { isBotChat } from './state.js';
@@ -29,4 +30,3 @@ publish({
   slimHist, showKey, idle, isApk, isDeep, refreshDeep, setSub, toggleApk, toggleDeep, openChat,
   showChat, send, setRunning, updBtn,
 });
-publishLive({ busy: () => busy });

@@ -1,26 +1,20 @@
 /* The key card of a bot chat (showKey): paste the API key, choose the model, save and start;
    below it the signing section of the package builder (signing-card.js). The key is sealed by
-   the vault before it is stored; the field is a masked password field. */
+   the vault before it is stored; the field is a masked password field (the frame both key cards
+   share is the chat screen's). */
 
+import {
+  cardError, cardHolds, cur, focusComposer, keyField, maskedField, prefillField, saveOnEnter,
+  showCard,
+} from '../chat-screen/index.js';
+import { failureText } from '../failure-text.js';
 import { BOTS, getModel, loadKey, saveKey } from '../gateway/index.js';
-import { $, chatEl, cur, refreshList } from '../shell/index.js';
+import { chatEl, refreshList } from '../shell/index.js';
 import { STORE_KEYS, store } from '../store/index.js';
-import { showChat } from './open.js';
+import { showChat } from './messages.js';
 import { signingCard } from './signing-card.js';
 import { isBotChat } from './state.js';
 import { noteKeySaved } from './hooks.js';
-
-function keyField(id, type, placeholder, value) {
-  const f = chatEl('input');
-  f.id = id;
-  f.type = type;
-  f.dir = 'ltr';
-  f.autocomplete = 'off';
-  f.spellcheck = false;
-  if (placeholder) f.placeholder = placeholder;
-  f.value = value;
-  return f;
-}
 
 function fieldLabel(id, text) {
   const l = chatEl('label', 'lb', text);
@@ -34,85 +28,60 @@ function keyCard(k) {
   link.href = BOTS[k].link;
   link.target = '_blank';
   link.rel = 'noopener noreferrer';
+  const key = maskedField('kIn', 'הדבק כאן');
+  const model = keyField('mIn', 'text', '', getModel(k));
   const save = chatEl('button', 'btn', 'שמור והתחל');
   save.id = 'kSave';
   save.type = 'button';
-  const err = chatEl('div', 'kErr');
-  err.id = 'kErr';
-  err.setAttribute('role', 'alert');
+  const err = cardError('kErr');
   card.append(
     chatEl('h3', '', 'חיבור ל' + BOTS[k].n),
     chatEl('p', '', 'כדי לשוחח, הדבק כאן מפתח API. המפתח נשמר רק במכשיר שלך.'),
     link,
     fieldLabel('kIn', 'מפתח API'),
-    keyField('kIn', 'password', 'הדבק כאן', ''),
+    key,
     fieldLabel('mIn', 'דגם'),
-    keyField('mIn', 'text', '', getModel(k)),
+    model,
     save,
     err);
-  save.addEventListener('click', () => saveKeyCard(k));
-  // Enter in either field saves, as the button does.
-  card.addEventListener('keydown', (e) => {
-    if (e.key !== 'Enter' || e.isComposing || e.target.tagName !== 'INPUT') return;
-    e.preventDefault();
-    if (!save.disabled) saveKeyCard(k);
-  });
-  return card;
+  const saveCard = () => saveKeyCard(k, { card, key, model, save, err });
+  save.addEventListener('click', saveCard);
+  saveOnEnter(card, save, saveCard);
+  return { card, key };
 }
 
 export function showKey() {
   const k = cur;
   if (!isBotChat(k)) return;
-  $('msgs').style.display = 'none';
-  $('comp').style.display = 'none';
-  $('deepbar').style.display = 'none';
-  const card = keyCard(k);
-  const box = $('keyBox');
-  box.replaceChildren(card, signingCard());
-  box.style.display = 'block';
-  prefillKey(k, card);
+  const { card, key } = keyCard(k);
+  showCard(card, signingCard());
+  prefillField(card, key, () => loadKey(k));
 }
 
-// The stored key is opened only into the masked field, and only if the user has not started
-// typing there meanwhile.
-async function prefillKey(k, card) {
-  let key = '';
-  try {
-    key = await loadKey(k);
-  } catch (_) {
+async function saveKeyCard(k, { card, key, model, save, err }) {
+  const value = key.value.trim();
+  if (!value) {
+    key.focus();
     return;
   }
-  const f = card.querySelector('#kIn');
-  if (card.isConnected && f && f.value === '') f.value = key;
-}
-
-async function saveKeyCard(k) {
-  const card = $('keyBox');
-  const kIn = $('kIn');
-  const key = kIn.value.trim();
-  if (!key) {
-    kIn.focus();
-    return;
-  }
-  const model = $('mIn').value.trim() || BOTS[k].model;
-  const save = $('kSave');
+  const modelName = model.value.trim() || BOTS[k].model;
   save.disabled = true;
-  $('kErr').textContent = '';
+  err.textContent = '';
   try {
-    await saveKey(k, key);
+    await saveKey(k, value);
   } catch (e) {
     save.disabled = false;
-    $('kErr').textContent = e && e.message ? String(e.message) : String(e);
+    err.textContent = failureText(e);
     return;
   }
-  store.set(STORE_KEYS.model(k), model);
+  store.set(STORE_KEYS.model(k), modelName);
   // The list beside the chat (two-pane layout) shows which bots have a key.
   refreshList();
   // The user may have left the card while the key was being sealed.
-  if (cur !== k || !card.contains(save)) return;
-  const focusWasOnCard = card.contains(document.activeElement);
+  if (cur !== k || !cardHolds(save)) return;
+  const focusWasOnCard = cardHolds(document.activeElement);
   showChat();
   // The card is gone; the caret goes where the conversation starts.
-  if (focusWasOnCard) $('inp').focus();
+  if (focusWasOnCard) focusComposer();
   noteKeySaved(k);
 }

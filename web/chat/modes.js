@@ -1,12 +1,13 @@
-/* Deep mode and APK mode per bot, the subtitle (setSub, idle) and the switches that show them. */
+/* Deep mode and APK mode per bot, the idle subtitle (idle) and the switches that show them. */
 
+import {
+  cur, openChatPending, pendingLabel, setMenuText, setModeSwitches, setSub,
+} from '../chat-screen/index.js';
 import { partsText } from '../community/index.js';
-import { fillIsolated, isolate, note } from '../render/index.js';
-import { $, cur } from '../shell/index.js';
+import { isolate, note } from '../render/index.js';
 import { STORE_KEYS, store } from '../store/index.js';
 import { contactOf, isContact } from './contacts.js';
-import { pending, pendingLabel } from './exchange.js';
-import { busy, isBotChat } from './state.js';
+import { isBotChat } from './state.js';
 
 const DEEP_ON_NOTE = 'מצב מעמיק הופעל: הדגם יבחן את הבקשה מכל הכיוונים ויחשוב זמן רב יותר, אז התשובות יהיו מפורטות ויגיעו לאט יותר.';
 const DEEP_OFF_NOTE = 'מצב מעמיק כובה.';
@@ -20,16 +21,6 @@ export function isDeep(k) {
 
 export function isApk(k) {
   return isDeep(k) && !!store.get(STORE_KEYS.apk(k), false);
-}
-
-// The subtitle is a status line read out on change; `quiet` changes (the counting seconds of a
-// deep answer) are shown but not read, or the reader would speak once a second.
-export function setSub(text, typing, quiet) {
-  const s = $('csub');
-  s.setAttribute('aria-live', quiet ? 'off' : 'polite');
-  s.replaceChildren();
-  fillIsolated(s, text);
-  s.className = typing ? 'ty' : '';
 }
 
 // What the subtitle shows while nothing is pending in the open chat.
@@ -47,15 +38,11 @@ export function idle() {
 export function refreshDeep() {
   const deep = isDeep(cur);
   const apk = isApk(cur);
-  $('deepBtn').classList.toggle('on', deep);
-  $('apkBtn').classList.toggle('on', apk);
-  $('deepBtn').setAttribute('aria-checked', String(deep));
-  $('apkBtn').setAttribute('aria-checked', String(apk));
-  $('apkBtn').classList.toggle('dis', !deep);
-  $('mDeep').textContent = deep ? 'מצב מעמיק: פעיל (לחץ לכיבוי)' : 'מצב מעמיק: כבוי (לחץ להפעלה)';
-  $('mApk').textContent = apk ? 'יצירת APK: פעיל (לחץ לכיבוי)' : 'יצירת APK: כבוי (דורש מצב מעמיק)';
+  setModeSwitches(deep, apk);
+  setMenuText('deep', deep ? 'מצב מעמיק: פעיל (לחץ לכיבוי)' : 'מצב מעמיק: כבוי (לחץ להפעלה)');
+  setMenuText('apk', apk ? 'יצירת APK: פעיל (לחץ לכיבוי)' : 'יצירת APK: כבוי (דורש מצב מעמיק)');
   // The pending exchange owns the subtitle of its own chat; every other chat shows its idle text.
-  if (busy && pending && pending.k === cur) setSub(pendingLabel(), true);
+  if (openChatPending()) setSub(pendingLabel(), true);
   else setSub(idle(), false);
 }
 

@@ -1,46 +1,27 @@
-/* Sending what the composer holds: the send button's icon (updBtn), the routing of send() to
-   the community, a contact, a phone command or the private exchange, and the stop click of a
-   community run. */
+/* Sending what the composer holds: the routing of send() to the community, a contact, a phone
+   command or the private exchange, and the stop click of a community run. */
 
-import { markRunning, runGroup, running, stopRun } from '../community/index.js';
+import {
+  busy, clearComposer, composerText, cur, sendStops, setSub, updBtn,
+} from '../chat-screen/index.js';
+import { runGroup, stopRun } from '../community/index.js';
 import { clearAtt, pendingAtt } from '../composer/index.js';
 import { BOTS, takesDocuments } from '../gateway/index.js';
 import { bubble, isolate, note, scrollToEnd } from '../render/index.js';
-import { $, cur } from '../shell/index.js';
 import { STORE_KEYS, appendMessage, newUserMessage, saveHist, store } from '../store/index.js';
 import { isContact, sendToContact } from './contacts.js';
 import { sendPrivate } from './exchange.js';
-import { idle, setSub } from './modes.js';
-import { busy, isBotChat } from './state.js';
+import { idle } from './modes.js';
+import { isBotChat } from './state.js';
 import { commandLine } from './hooks.js';
 
 const NO_DOCUMENTS_NOTE = ' לא יכול לקרוא קובצי PDF. ההודעה נשארה בתיבה: הסר את הקובץ או שלח אותו לבוט אחר.';
 const STILL_PENDING_NOTE = 'עדיין ממתין לתשובה הקודמת. ההודעה נשארה בתיבה, שלח אותה כשהתשובה תגיע.';
 
-function composerText() {
-  return $('inp').value.trim();
-}
-
-function stopsRun() {
-  return cur === 'community' && running && composerText() === '';
-}
-
-export function updBtn() {
-  const icon = stopsRun() ? 'i-stop' : composerText() !== '' ? 'i-send' : 'i-mic';
-  const use = $('sIc').querySelector('use');
-  use.setAttribute('href', '#' + icon);
-}
-
-export function setRunning(flag) {
-  markRunning(flag);
-  updBtn();
-}
-
 // Empties the composer and its stored draft and drops the pending attachment.
 function emptyComposer() {
-  $('inp').value = '';
+  clearComposer();
   store.set(STORE_KEYS.draft(cur), '');
-  $('inp').style.height = 'auto';
   clearAtt();
 }
 
@@ -104,7 +85,7 @@ function keepDeviceAnswer(text, answer) {
 
 // The send button: stops a community run when its icon is the stop square, else sends.
 export function sendClick() {
-  if (stopsRun()) {
+  if (sendStops()) {
     stopRun();
     updBtn();
     setSub(idle(), false);

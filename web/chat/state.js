@@ -1,14 +1,7 @@
-/* Page-wide state of the chat screen, changed only through the functions below.
-   busy: a private answer is pending (one at a time in the whole page). The community run's
-   state (running, runId) belongs to the community. */
+/* isBotChat: whether a chat id names one of the bots (a private chat). The chat screen's state
+   (the open chat, the pending answer) belongs to the chat screen. */
 
 import { BOTS } from '../gateway/index.js';
-
-export let busy = false;
-
-export function setBusy(flag) {
-  busy = flag;
-}
 
 export function isBotChat(k) {
   return typeof k === 'string' && Object.prototype.hasOwnProperty.call(BOTS, k);

@@ -1,12 +1,18 @@
 /* The community key card (showCommKeys): a key field for every bot that lacks one (or for all
    four from the menu), "שמור והתחל" and "המשך עם מי שכבר מחובר". Keys are sealed by the vault
-   before they are stored; the fields are masked password fields. */
+   before they are stored; the fields are masked password fields (the frame both key cards share
+   is the chat screen's). */
 
+import {
+  cardError, cardHolds, cur, focusComposer, maskedField, prefillField, saveOnEnter, setSub,
+  showCard,
+} from '../chat-screen/index.js';
+import { failureText } from '../failure-text.js';
 import { BOTS, KEYS, hasKey, loadKey, saveKey } from '../gateway/index.js';
-import { $, IMG, chatEl, cur, refreshList } from '../shell/index.js';
+import { IMG, chatEl, refreshList } from '../shell/index.js';
 import { STORE_KEYS, store } from '../store/index.js';
 import { partsText } from './participants.js';
-import { setSub, showChat } from './view.js';
+import { showCommunity } from './view.js';
 
 const INTRO = 'כאן כל ה-AI מדברים יחד: עונים לך, עוזרים ומתווכחים זה עם זה, גם בלי שביקשת מכל אחד בנפרד. מפתחות ששמרת כבר בשיחות הפרטיות נטענים אוטומטית';
 const NEED_ONE = 'יש להדביק לפחות מפתח אחד.';
@@ -27,13 +33,7 @@ function botLine(k) {
 }
 
 function keyInput(k) {
-  const f = chatEl('input');
-  f.id = 'ck_' + k;
-  f.type = 'password';
-  f.dir = 'ltr';
-  f.autocomplete = 'off';
-  f.spellcheck = false;
-  f.placeholder = 'הדבק כאן';
+  const f = maskedField('ck_' + k, 'הדבק כאן');
   f.setAttribute('aria-label', 'מפתח API של ' + BOTS[k].n);
   return f;
 }
@@ -51,80 +51,62 @@ function introText(all, keyed) {
   return text + '. הדבק מפתח לכל מי שחסר.';
 }
 
+// The card and its key fields by bot.
 function keyCard(all, listed, keyed) {
   const card = chatEl('div', 'card comm');
   card.append(chatEl('h3', '', 'הקהילה'), chatEl('p', '', introText(all, keyed)));
-  for (const k of listed) card.append(botLine(k), keyInput(k));
+  const fields = {};
+  for (const k of listed) {
+    fields[k] = keyInput(k);
+    card.append(botLine(k), fields[k]);
+  }
   const save = button('cSave', 'שמור והתחל', 'btn');
-  save.addEventListener('click', () => saveCard(all, listed, card));
   card.append(save);
   if (!all && keyed.length) {
     const skip = button('cSkip', 'המשך עם מי שכבר מחובר', 'btn2');
     skip.addEventListener('click', skipCard);
     card.append(skip);
   }
-  const err = chatEl('div', 'kErr');
-  err.id = 'cErr';
-  err.setAttribute('role', 'alert');
+  const err = cardError('cErr');
   card.append(err);
-  // Enter in a key field saves, as the button does.
-  card.addEventListener('keydown', (e) => {
-    if (e.key !== 'Enter' || e.isComposing || e.target.tagName !== 'INPUT') return;
-    e.preventDefault();
-    if (!save.disabled) saveCard(all, listed, card);
-  });
-  return card;
+  const saveKeys = () => saveCard(all, listed, { card, fields, save, err });
+  save.addEventListener('click', saveKeys);
+  saveOnEnter(card, save, saveKeys);
+  return { card, fields };
 }
 
-// In all-keys mode the stored keys are opened only into their masked fields, and only into a
-// field the user has not started typing in meanwhile.
-async function prefill(listed, card) {
-  for (const k of listed) {
-    let key = '';
-    try {
-      key = await loadKey(k);
-    } catch (_) {
-      continue;
-    }
-    const f = card.querySelector('#ck_' + k);
-    if (card.isConnected && f && f.value === '') f.value = key;
-  }
+// In all-keys mode the stored keys are opened into their masked fields, one after the other.
+async function prefill(listed, card, fields) {
+  for (const k of listed) await prefillField(card, fields[k], () => loadKey(k));
 }
 
 export function showCommKeys(all) {
   const keyed = KEYS.filter((k) => hasKey(k));
   const listed = all ? KEYS.slice() : KEYS.filter((k) => !hasKey(k));
-  $('msgs').style.display = 'none';
-  $('comp').style.display = 'none';
-  $('deepbar').style.display = 'none';
-  const card = keyCard(!!all, listed, keyed);
-  const box = $('keyBox');
-  box.replaceChildren(card);
-  box.style.display = 'block';
-  if (all) prefill(listed, card);
+  const { card, fields } = keyCard(!!all, listed, keyed);
+  showCard(card);
+  if (all) prefill(listed, card, fields);
 }
 
 // When focus was on the card, which is now gone, the caret goes to the composer.
 function skipCard() {
-  const focusWasOnCard = $('keyBox').contains(document.activeElement);
+  const focusWasOnCard = cardHolds(document.activeElement);
   store.set(STORE_KEYS.communitySkip, true);
   setSub(partsText(), false);
-  showChat();
-  if (focusWasOnCard) $('inp').focus();
+  showCommunity();
+  if (focusWasOnCard) focusComposer();
 }
 
-async function saveCard(all, listed, card) {
-  const save = card.querySelector('#cSave');
-  const err = card.querySelector('#cErr');
+async function saveCard(all, listed, { card, fields, save, err }) {
   save.disabled = true;
   err.textContent = '';
   try {
     for (const k of listed) {
-      const key = card.querySelector('#ck_' + k).value.trim();
+      const key = fields[k].value.trim();
       if (key || all) await saveKey(k, key);
     }
   } catch (e) {
-    err.textContent = e && e.message ? String(e.message) : String(e);
+    err.textContent = failureText(e);
     return;
   } finally {
     save.disabled = false;

@@ -3,6 +3,8 @@
    its next check once runId has moved on (stop click, any chat opened, back, clear chat, a new
    message). */
 
+import { setRunning, setSub } from '../chat-screen/index.js';
+import { failureText } from '../failure-text.js';
 import { BOTS } from '../gateway/index.js';
 import { bubble, errMsg, isolate, scrollToEnd, typingOff, typingOn } from '../render/index.js';
 import { appendMessage, saveHist } from '../store/index.js';
@@ -11,16 +13,15 @@ import { participants, partsText } from './participants.js';
 import { shuffle } from './shuffle.js';
 import { nextRun, runId } from './state.js';
 import { askGroup } from './turn.js';
-import { setRunning, setSub } from './view.js';
 
 const ROUNDS = 3;
 const MAX_POSTS = 12;
 const ERROR_KEEP = 160;
 const NO_KEYS = 'אין מפתחות API. פתח ⋮ ← מפתחות API.';
 
-// The first 160 characters of a failure's message (characters, not UTF-16 units).
-function failureText(e) {
-  const msg = e && e.message != null ? String(e.message) : String(e);
+// The first 160 characters of what a failure says (characters, not UTF-16 units).
+function shortFailure(e) {
+  const msg = failureText(e);
   return Array.from(msg.slice(0, ERROR_KEEP * 2)).slice(0, ERROR_KEEP).join('');
 }
 
@@ -48,7 +49,7 @@ async function rounds(my) {
       } catch (e) {
         if (runId !== my) return;
         typingOff();
-        errMsg(isolate(BOTS[k].n) + ': ' + isolate(failureText(e)));
+        errMsg(isolate(BOTS[k].n) + ': ' + isolate(shortFailure(e)));
         people = people.filter((p) => p !== k);
         continue;
       }

@@ -1,14 +1,10 @@
-/* The community run's state, changed only through the functions below.
-   runId: the number of the current run; raising it stops the run in flight, whose pending answer
-   is then dropped at its next check. running: a run is going (the send button shows the stop
-   square while the composer is blank). */
+/* The community run's number, changed only through the functions below. runId: raising it stops
+   the run in flight, whose pending answer is then dropped at its next check. Whether a run is
+   going (`running`, which the send button shows) is the chat screen's. */
+
+import { markRunning } from '../chat-screen/index.js';
 
 export let runId = 0;
-export let running = false;
-
-export function markRunning(flag) {
-  running = !!flag;
-}
 
 // Starts a new run and returns its number.
 export function nextRun() {
@@ -19,5 +15,5 @@ export function nextRun() {
 // Raising the number is what stops the run in flight.
 export function stopRun() {
   runId++;
-  running = false;
+  markRunning(false);
 }

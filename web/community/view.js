@@ -1,25 +1,15 @@
-/* What the community asks of the chat screen above it, handed over at start-up by the chat:
-   setSub (the subtitle, in the typing style or not), setRunning (running and the send button's
-   icon) and showChat (the message list in place of the key card). */
+/* The community's messages in place of its key card (showCommunity): the list under the banner
+   that says where the community's messages go, at its end, with the send button's icon. */
 
-let view = {
-  setSub: () => {},
-  setRunning: () => {},
-  showChat: () => {},
-};
+import { showMessages, updBtn } from '../chat-screen/index.js';
+import { drawHistory, jumpToEnd } from '../render/index.js';
+import { hist } from '../store/index.js';
 
-export function onCommunityView(handlers) {
-  view = Object.assign({}, view, handlers);
-}
+const COMMUNITY_BANNER = 'ה-AI בקהילה רואים את כל ההודעות, עונים לך ומגיבים זה לזה. ההודעות נשלחות ישירות לשירותים באמצעות מפתחות ה-API שלך.';
 
-export function setSub(text, typing) {
-  view.setSub(text, typing);
-}
-
-export function setRunning(flag) {
-  view.setRunning(flag);
-}
-
-export function showChat() {
-  view.showChat();
+export function showCommunity() {
+  showMessages(false);
+  drawHistory(hist.community || [], COMMUNITY_BANNER);
+  jumpToEnd();
+  updBtn();
 }

@@ -1,5 +1,5 @@
-// Composer: the text field, the emoji and sticker panel, the pending attachment and the long
-// press on the send button.
+// Composer: the emoji and sticker panel, the pending attachment and the long press on the send
+// button (the text field and the send button themselves are the chat screen's).
 // This entry module exports what other folders use; publish puts the names that device code and
 // the tests reach on window.
 
@@ -8,7 +8,7 @@ import { EMOJIS, buildEmoji, buildStickers } from './picker.js';
 import { publish, publishLive } from '../publish.js';
 
 export { clearAtt, onAttach, pendingAtt } from './attach.js';
-export { growInput, wireComposer } from './input.js';
+export { wireComposer } from './input.js';
 export { closePicker } from './picker.js';
 export { onLongPress } from './press.js';
 

@@ -2,6 +2,7 @@
    caret) and the stickers (drawn on a canvas, picked as the pending attachment). The panel is
    rebuilt on every opening and every tab switch, and closed by a click outside it or Escape. */
 
+import { insertInComposer } from '../chat-screen/index.js';
 import { $, closeShown, isOverlayOpen, openOverlay } from '../shell/index.js';
 import { setAtt } from './attach.js';
 
@@ -40,28 +41,14 @@ function tabs(selected) {
 
 /* ---------- emoji ---------- */
 
-// Puts `text` in place of the selection (or at the end when the field reports no caret), leaves
-// the caret after it and lets growth, the send icon and the draft follow. A pick made with the
-// keyboard keeps focus in the panel, so several can be picked in a row.
-function insertAtCaret(text, keepFocus) {
-  const inp = $('inp');
-  const v = inp.value;
-  const start = typeof inp.selectionStart === 'number' ? inp.selectionStart : v.length;
-  const end = typeof inp.selectionEnd === 'number' ? inp.selectionEnd : start;
-  inp.value = v.slice(0, start) + text + v.slice(end);
-  if (!keepFocus) inp.focus();
-  const at = start + text.length;
-  inp.setSelectionRange(at, at);
-  inp.dispatchEvent(new Event('input', { bubbles: true }));
-}
-
 export function buildEmoji() {
   const box = $('emojiBox');
   const cells = EMOJIS.map((e) => {
     const b = document.createElement('button');
     b.type = 'button';
     b.textContent = e;
-    b.addEventListener('click', (ev) => insertAtCaret(e, ev.detail === 0));
+    // A pick made with the keyboard keeps focus in the panel, so several can be picked in a row.
+    b.addEventListener('click', (ev) => insertInComposer(e, ev.detail === 0));
     return b;
   });
   box.replaceChildren(tabs('emoji'), ...cells);

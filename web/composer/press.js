@@ -2,7 +2,7 @@
    voice call with the open chat's bot (the handler the call gives with onLongPress). A shorter
    press is an ordinary click. */
 
-import { $ } from '../shell/index.js';
+import { onChatControl, sendIcon } from '../chat-screen/index.js';
 
 const LONG_PRESS_MS = 380;
 
@@ -13,11 +13,6 @@ export function onLongPress(fn) {
   longPress = fn;
 }
 
-function micShown() {
-  const use = $('sIc').querySelector('use');
-  return !!use && use.getAttribute('href') === '#i-mic';
-}
-
 function cancelPress() {
   clearTimeout(pressTimer);
   pressTimer = 0;
@@ -25,7 +20,7 @@ function cancelPress() {
 
 function startPress() {
   cancelPress();
-  if (!micShown()) return;
+  if (sendIcon() !== 'i-mic') return;
   pressTimer = setTimeout(() => {
     pressTimer = 0;
     longPress();
@@ -33,8 +28,7 @@ function startPress() {
 }
 
 export function wirePress() {
-  const button = $('send');
-  button.addEventListener('contextmenu', (e) => e.preventDefault());
-  button.addEventListener('pointerdown', startPress);
-  for (const ev of ['pointerup', 'pointerleave', 'pointercancel']) button.addEventListener(ev, cancelPress);
+  onChatControl('send', (e) => e.preventDefault(), 'contextmenu');
+  onChatControl('send', startPress, 'pointerdown');
+  for (const ev of ['pointerup', 'pointerleave', 'pointercancel']) onChatControl('send', cancelPress, ev);
 }

@@ -1,9 +1,9 @@
 // Signing in with Google: the client-id prompt, the token request and the user-info check.
 // Provides googleConnect. Every outcome ends in an alert; nothing is thrown out of a handler.
 
+import { failureText } from '../failure-text.js';
 import { homeTab, renderList } from '../home/index.js';
 import { googleToken, setGoogleToken, storeClientId, storeProfile, storedClientId } from './account.js';
-import { errorText } from './error-text.js';
 import {
   IDENTITY_LOAD_FAILED, identityLoaded, loadIdentity, requestToken,
 } from './identity.js';
@@ -41,7 +41,7 @@ async function onTokenAnswer(answer) {
     alert('חשבון אומת: ' + profile.email);
   } catch (err) {
     if (googleToken === token) setGoogleToken('');
-    alert(errorText(err));
+    alert(failureText(err));
   }
 }
 
@@ -54,7 +54,7 @@ function startSignIn(clientId) {
   try {
     requestToken(clientId, onTokenAnswer, onSignInError);
   } catch (err) {
-    alert(errorText(err));
+    alert(failureText(err));
   }
 }
 

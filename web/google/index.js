@@ -9,7 +9,7 @@ import { renderMail } from './mail.js';
 import { publish, publishLive } from '../publish.js';
 
 export { wireMail } from './mail.js';
-export { wireSetup } from './setup.js';
+export { offerSetupOnce, wireSetup } from './setup.js';
 
 publish({ googleConnect, renderMail });
 publishLive({ googleToken: () => googleToken });

@@ -1,10 +1,10 @@
 // The mail section of the updates tab: the account's state, connect and disconnect, and the
 // unread check on demand. Provides renderMail and wireMail.
 
+import { failureText } from '../failure-text.js';
 import { featureButton, mailSectionWith, renderList } from '../home/index.js';
 import { forgetProfile, googleToken, readProfile, setGoogleToken } from './account.js';
 import { googleConnect } from './connect.js';
-import { errorText } from './error-text.js';
 import { revokeToken } from './identity.js';
 import { fetchUnread } from './services.js';
 
@@ -26,7 +26,7 @@ async function showUnread(line) {
   try {
     line.textContent = 'הודעות שלא נקראו: ' + (await fetchUnread(googleToken));
   } catch (err) {
-    line.textContent = errorText(err);
+    line.textContent = failureText(err);
   }
 }
 

@@ -1,10 +1,12 @@
 // The setup dialog: opened from the home screen's permissions button (and once at the first
 // start), it asks the browser for the microphone, camera and notification permissions and offers
-// the Google sign-in. Provides wireSetup.
+// the Google sign-in. Provides wireSetup and offerSetupOnce.
 
+import { failureText } from '../failure-text.js';
+import { onPermissionsButton } from '../home/index.js';
 import { $ } from '../shell/index.js';
+import { STORE_KEYS, store } from '../store/index.js';
 import { googleConnect } from './connect.js';
-import { errorText } from './error-text.js';
 
 /* ---------- permission requests ---------- */
 
@@ -21,7 +23,7 @@ async function requestCapture(constraints) {
     stream.getTracks().forEach((track) => track.stop());
     setSetupStatus('ההרשאה אושרה');
   } catch (err) {
-    setSetupStatus(SETUP_REFUSED + errorText(err));
+    setSetupStatus(SETUP_REFUSED + failureText(err));
   }
 }
 
@@ -30,7 +32,7 @@ async function requestNotifications() {
     const answer = await Notification.requestPermission();
     setSetupStatus('התראות: ' + answer);
   } catch (err) {
-    setSetupStatus(SETUP_REFUSED + errorText(err));
+    setSetupStatus(SETUP_REFUSED + failureText(err));
   }
 }
 
@@ -45,9 +47,16 @@ const SETUP_ACTIONS = {
 /* ---------- wiring ---------- */
 
 export function wireSetup() {
-  $('openPerm').addEventListener('click', () => { if (!$('setup').open) $('setup').showModal(); });
+  onPermissionsButton(() => { if (!$('setup').open) $('setup').showModal(); });
   $('finishSetup').addEventListener('click', () => $('setup').close());
   for (const [action, run] of Object.entries(SETUP_ACTIONS)) {
     $('setup').querySelector(`[data-action="${action}"]`).addEventListener('click', run);
   }
+}
+
+// The flag is stored before the dialog opens, so it is offered once whatever the user does in it.
+export function offerSetupOnce() {
+  if (store.get(STORE_KEYS.setupOffered, false) === true) return;
+  store.set(STORE_KEYS.setupOffered, true);
+  $('setup').showModal();
 }

@@ -4,7 +4,8 @@
 import { CONTACT_PREFIX, contactAv, contacts, isContact, openChat } from '../chat/index.js';
 import { BOTS, KEYS, hasKey } from '../gateway/index.js';
 import { isolate, plainLine, time } from '../render/index.js';
-import { $, cur, gav, spriteIcon } from '../shell/index.js';
+import { chatScreenShown, cur } from '../chat-screen/index.js';
+import { $, gav, spriteIcon } from '../shell/index.js';
 import { lastStored, storedText } from '../store/index.js';
 import { homeBotAvatar, homeRow } from './rows.js';
 
@@ -52,7 +53,7 @@ export function stampOf(m) {
 
 // The chat open beside the list (two panes), whose row is marked; none while home is alone.
 function chatBeside() {
-  return $('home').classList.contains('desktopSide') && $('chat').classList.contains('on')
+  return $('home').classList.contains('desktopSide') && chatScreenShown()
     ? cur : null;
 }
 

@@ -29,3 +29,10 @@ function onListKey(e) {
 export function wireListKeys() {
   $('list').addEventListener('keydown', onListKey);
 }
+
+// Focus on the row of chat `id` in the list, or on the search field when the list has none (the
+// chat just left, when home comes back).
+export function focusChatRow(id) {
+  const row = $('list').querySelector('[data-chat="' + CSS.escape(String(id)) + '"]');
+  (row || $('q')).focus();
+}

@@ -1,5 +1,5 @@
-// Home tabs: homeTab, setHomeTab, renderList, and the wiring of the nav bar, the search field,
-// the list's keys and the updates screen's back button.
+// Home tabs: homeTab, setHomeTab, renderList, and wireHome: the nav bar, the search field, the
+// list's keys, the updates screen, the new-contact sheet and the home screen's buttons.
 
 import { handleCallback } from '../bridge/index.js';
 import { openChat } from '../chat/index.js';
@@ -8,8 +8,9 @@ import { onHistSaved } from '../store/index.js';
 import { renderCalls } from './calls.js';
 import { renderChats } from './chats.js';
 import { wireContacts } from './contact-sheet.js';
-import { wireListKeys, wireNavKeys } from './keys.js';
-import { closeUpdates, renderUpdates } from './updates.js';
+import { wireHomeControls } from './controls.js';
+import { focusChatRow, wireListKeys, wireNavKeys } from './keys.js';
+import { renderUpdates, wireUpdates } from './updates.js';
 import { cancelPendingDial } from '../voice/index.js';
 
 export let homeTab = 'chats';
@@ -73,7 +74,7 @@ function redrawAfterSave() {
 }
 
 export function wireHome() {
-  drawListWith(renderList);
+  drawListWith(renderList, focusChatRow);
   onHistSaved(redrawAfterSave);
   for (const id in HOME_NAV) {
     $(id).addEventListener('click', () => {
@@ -86,8 +87,9 @@ export function wireHome() {
   wireNavKeys();
   wireListKeys();
   $('q').addEventListener('input', renderList);
-  $('updBack').addEventListener('click', closeUpdates);
+  wireUpdates();
   wireContacts();
+  wireHomeControls();
   // The account shows on the updates tab only.
   handleCallback('accountChanged', () => {
     if (homeTab === 'updates') renderList();

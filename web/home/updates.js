@@ -1,12 +1,14 @@
-// The updates tab: the news rail, the mail section and the Meridot forum row, and the forum page
-// shown in the updates screen.
+// The updates tab: the news rail, the mail section and the Meridot forum row; the updates screen
+// that shows the forum page or a news channel (the bridge's `news:<id>`), closed by its back
+// button or by the channel's own.
 
+import { onNewsAction } from '../bridge/index.js';
 import { linkBase } from '../chat/index.js';
 import { fillIsolated } from '../render/index.js';
 import { $, show } from '../shell/index.js';
 import { homeRow } from './rows.js';
 import { SETTINGS, isPlaceholder, unsetLine } from '../settings.js';
-import { renderNews } from '../news/index.js';
+import { channelFrame, renderNews } from '../news/index.js';
 
 function forumAddress() {
   return linkBase(SETTINGS.forumSite) + '/recent';
@@ -35,10 +37,34 @@ function openForum() {
   show('updView');
 }
 
+// Answers whether a source with that id exists and was opened.
+function openChannel(id) {
+  const frame = channelFrame(id);
+  if (!frame) return false;
+  $('updFrame').replaceChildren(frame);
+  show('updView');
+  return true;
+}
+
 // Emptying the frame host also stops whatever page it held.
-export function closeUpdates() {
+function closeUpdates() {
   $('updFrame').replaceChildren();
   show('home');
+}
+
+// The channel page in the frame asks with this message to be closed (its own back button).
+const CHANNEL_BACK = 'channel-back';
+
+function onChannelMessage(event) {
+  if (event.data !== CHANNEL_BACK || event.origin !== location.origin) return;
+  const frame = $('updFrame').querySelector('iframe');
+  if (frame && event.source === frame.contentWindow) closeUpdates();
+}
+
+export function wireUpdates() {
+  $('updBack').addEventListener('click', closeUpdates);
+  window.addEventListener('message', onChannelMessage);
+  onNewsAction(openChannel);
 }
 
 // The mail section is drawn by the Google folder, which supplies it at start-up.

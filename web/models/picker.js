@@ -2,9 +2,10 @@
    first, from the service's own list or the fixed one. Provides openModels, closeModels, and
    wireModels, run once at start, which lets a click on the dimmed backdrop close the sheet. */
 
+import { cur, menuButton } from '../chat-screen/index.js';
 import { BOTS, getModel, storedKey } from '../gateway/index.js';
 import { isolate, note } from '../render/index.js';
-import { $, closeOverlay, cur, openOverlay } from '../shell/index.js';
+import { $, closeOverlay, openOverlay } from '../shell/index.js';
 import { STORE_KEYS, store } from '../store/index.js';
 import { listModels } from './list.js';
 import { FALLBACK, TL, rankModels, tier } from './tiers.js';
@@ -67,7 +68,7 @@ export async function openModels() {
     show: () => { sheet.style.display = 'flex'; },
     hide: () => { sheet.style.display = 'none'; },
     focus: () => $('shPanel'),
-    fallback: () => $('dots'),
+    fallback: menuButton,
   });
   let ids = null;
   try {

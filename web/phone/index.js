@@ -15,6 +15,8 @@ import { resolveDevice, systemAction } from './resolve.js';
 import { APP_ALIASES, commandSettings, screenActions } from './tables.js';
 import { publish, publishLive } from '../publish.js';
 
+export { commandPanel } from './panel.js';
+
 export function wirePhone() {
   wirePanel();
   answerCommandsWith(runDevice);

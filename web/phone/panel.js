@@ -85,7 +85,6 @@ export function confirmPickedFile(path) {
 /* ---------- wiring ---------- */
 
 export function wirePanel() {
-  $('phoneOpen').addEventListener('click', commandPanel);
   $('phoneRun').addEventListener('click', runTyped);
   $('phoneText').addEventListener('keydown', (e) => {
     if (e.key !== 'Enter' || e.isComposing) return;

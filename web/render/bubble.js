@@ -1,10 +1,11 @@
-/* Chat feedback inside the message list `msgs`: time, bubble (grouped by sender key), the
-   typing bubble, error lines, note chips, scrollToEnd and jumpToEnd (the message list to its
-   end, smoothly or at once). Every text goes in as text; the isolated pieces of error lines and
+/* Chat feedback inside the chat screen's message list: time, bubble (grouped by sender key), a
+   chat's whole history under its banner (drawHistory), the typing bubble, error lines, note
+   chips, scrollToEnd and jumpToEnd (the message list to its end, smoothly or at once). Every text goes in as text; the isolated pieces of error lines and
    notes read in their own order. */
 
+import { cur, messageList, messagesVisible } from '../chat-screen/index.js';
 import { BOTS } from '../gateway/index.js';
-import { $, COL, IMG, announce, chatEl, cur, spriteIcon } from '../shell/index.js';
+import { $, COL, IMG, announce, chatEl, spriteIcon } from '../shell/index.js';
 import { fillIsolated } from '../isolate.js';
 import { doNearEnd } from './near.js';
 import { asText } from './parse.js';
@@ -24,14 +25,14 @@ export function time(ms) {
 
 // What the end of the list shows is built before the list goes there.
 export function scrollToEnd() {
-  const box = $('msgs');
+  const box = messageList();
   doNearEnd(box);
   box.scrollTop = box.scrollHeight;
 }
 
 // A freshly rendered list lands at its end at once, without the list's smooth scrolling.
 export function jumpToEnd() {
-  const box = $('msgs');
+  const box = messageList();
   doNearEnd(box);
   box.style.scrollBehavior = 'auto';
   box.scrollTop = box.scrollHeight;
@@ -44,7 +45,7 @@ function senderKey(m) {
 }
 
 function startsGroup(key) {
-  const last = $('msgs').lastElementChild;
+  const last = messageList().lastElementChild;
   return !(last && last.dataset.k === key);
 }
 
@@ -113,8 +114,17 @@ export function bubble(m, later) {
     node.append(groupAvatar(key, first), b);
   }
   node.dataset.k = key;
-  $('msgs').appendChild(node);
+  messageList().appendChild(node);
   return b;
+}
+
+// The list holds the date chip, the banner and every message of `messages`; answers are built
+// as they come near the screen (the end at once, the rest when scrolled to).
+export function drawHistory(messages, banner) {
+  const box = messageList();
+  box.replaceChildren(chatEl('div', 'chip', 'היום'), chatEl('div', 'enc', '🔒 ' + banner));
+  for (const m of messages) bubble(m, true);
+  for (const e of box.children) e.classList.add('still');
 }
 
 // ============================================================================
@@ -135,7 +145,7 @@ export function typingOn(k) {
     node.append(groupAvatar(k, true), b);
   }
   node.id = 'typingBubble';
-  $('msgs').appendChild(node);
+  messageList().appendChild(node);
   scrollToEnd();
 }
 
@@ -148,7 +158,7 @@ export function errMsg(text) {
   const e = chatEl('div', 'm err');
   fillIsolated(e, text);
   e.dir = 'rtl';
-  $('msgs').appendChild(e);
+  messageList().appendChild(e);
   announce(text);
   scrollToEnd();
 }
@@ -156,8 +166,8 @@ export function errMsg(text) {
 // Shown only while the list is on screen; a note made behind a key card or another screen is
 // dropped, never shown later. Returns the chip, or null when it was dropped.
 export function note(text) {
-  const box = $('msgs');
-  if (!$('chat').classList.contains('on') || box.getClientRects().length === 0) return null;
+  if (!messagesVisible()) return null;
+  const box = messageList();
   const chip = chatEl('div', 'chip');
   fillIsolated(chip, text);
   // The page's own Hebrew sentence, even when it starts with a name or a model id.

@@ -10,7 +10,7 @@ import { renderRich } from './rich.js';
 import { publish } from '../publish.js';
 
 export {
-  bubble, errMsg, jumpToEnd, note, scrollToEnd, time, typingOff, typingOn,
+  bubble, drawHistory, errMsg, jumpToEnd, note, scrollToEnd, time, typingOff, typingOn,
 } from './bubble.js';
 export { dlFile } from './files.js';
 export { fname, titleOf } from './parse.js';

@@ -3,7 +3,7 @@
    once when the element is on screen and in later tasks, one job each, when it is only ahead;
    doNearEnd runs at once the jobs whose elements the end of a list shows, before a jump there. */
 
-import { $ } from '../shell/index.js';
+import { messageList } from '../chat-screen/index.js';
 
 // Jobs run this far ahead of the visible area, so scrolling meets finished work.
 const AHEAD = 800;
@@ -71,7 +71,7 @@ function letGoOfDetached() {
 // The message list is the root: with the window as root, the list's own clipping would hide
 // everything outside its visible area, and nothing would be found ahead.
 export function whenNear(el, job) {
-  if (!watcher) watcher = new IntersectionObserver(onNear, { root: $('msgs'), rootMargin: AHEAD + 'px 0px' });
+  if (!watcher) watcher = new IntersectionObserver(onNear, { root: messageList(), rootMargin: AHEAD + 'px 0px' });
   if (waiting.size >= sweptAt && !sweepDue) {
     sweepDue = true;
     setTimeout(letGoOfDetached, 0);

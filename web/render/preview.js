@@ -4,6 +4,7 @@
    own place: a frame made from the app's document (srcdoc, blob or data) would inherit the app's
    content policy and could not run the answer's scripts. */
 
+import { messageList } from '../chat-screen/index.js';
 import { $, closeOverlay, openOverlay } from '../shell/index.js';
 import { titleOf } from './parse.js';
 
@@ -28,7 +29,7 @@ export function openPreview(html) {
     show: () => { prevw.style.display = 'flex'; },
     hide: hidePreview,
     focus: () => $('pclose'),
-    fallback: () => $('msgs'),
+    fallback: messageList,
   });
 }
 

@@ -2,12 +2,13 @@
    press and a pending Gemini dial), closeCall (hang-up) and listenTurn, which starts each turn. */
 
 import { isBotChat, openChat, showKey } from '../chat/index.js';
+import { cur, pendingDial, setPendingDial } from '../chat-screen/index.js';
 import { BOTS, hasKey } from '../gateway/index.js';
-import { $, IMG, cur, show } from '../shell/index.js';
+import { $, IMG, show } from '../shell/index.js';
 import { nativeAction } from './bridge.js';
 import { abortRecognition, stopDesktopRecording } from './capture.js';
 import { cancelSpeech, closeAudio } from './playback.js';
-import { callActive, endSession, pendingDial, setPendingDial, startSession } from './state.js';
+import { callActive, endSession, startSession } from './state.js';
 import { hideRetry, retry, setCallStatus } from './status.js';
 
 const LISTENING = 'מאזין בעברית…';

@@ -6,11 +6,12 @@
    Capture guard: desktopVoiceEpoch rises at every listen and at hang-up; a capture acts only
    under the epoch it started with. */
 
+import { failureText } from '../failure-text.js';
 import { getModel, loadKey } from '../gateway/index.js';
 import { captureGaveUp } from './hooks.js';
 import { transcribe } from './gemini-audio.js';
 import { callActive } from './state.js';
-import { errorText, retry, setCallStatus } from './status.js';
+import { retry, setCallStatus } from './status.js';
 
 const RECORD_MS = 6000;
 const NO_RECOGNITION = 'זיהוי דיבור אינו זמין';
@@ -103,8 +104,8 @@ export async function desktopListen() {
     if (Recognition) startRecognition(Recognition, epoch);
     else recognitionGaveUp(epoch, NO_RECOGNITION);
   } catch (e) {
-    if (callActive) retry(NO_MIC + errorText(e));
-    else captureGaveUp(errorText(e));
+    if (callActive) retry(NO_MIC + failureText(e));
+    else captureGaveUp(failureText(e));
   }
 }
 
@@ -124,7 +125,7 @@ async function transcribeRecording(epoch, recorder, stream, chunks) {
     const text = await transcribe(await loadKey('gemini'), getModel('gemini'), mime, data);
     if (epoch === desktopVoiceEpoch && callActive) deliver(text);
   } catch (e) {
-    if (callActive) retry(errorText(e));
+    if (callActive) retry(failureText(e));
   }
 }
 
@@ -151,7 +152,7 @@ export async function recordGemini(epoch) {
     }, RECORD_MS);
   } catch (e) {
     if (stream && stream !== desktopStream) stopTracks(stream);
-    if (callActive) retry(NO_RECORDING + errorText(e));
+    if (callActive) retry(NO_RECORDING + failureText(e));
   }
 }
 

@@ -7,7 +7,7 @@ import { closeCall, dialGemini, listenTurn, openCall } from './call.js';
 import { desktopListen, recordGemini, stopDesktopRecording } from './capture.js';
 import { geminiTTS } from './gemini-audio.js';
 import { playPcm16, speakFallback } from './playback.js';
-import { callActive, pendingDial, sessionId } from './state.js';
+import { callActive, sessionId } from './state.js';
 import { retry } from './status.js';
 import { publish, publishLive } from '../publish.js';
 
@@ -23,5 +23,5 @@ publish({
   stopDesktopRecording, geminiTTS, playPcm16, speakFallback,
 });
 publishLive({
-  callActive: () => callActive, sessionId: () => sessionId, pendingDial: () => pendingDial,
+  callActive: () => callActive, sessionId: () => sessionId,
 });

@@ -2,26 +2,24 @@
    callActive: a call is in progress.
    sessionId: raised at every call start and every hang-up; a turn belongs to the value it
    started under, so nothing of an ended call reaches a later one.
-   pendingDial: a Gemini call waits for the user to save a Gemini key. */
+   A Gemini call that waits for its key (pendingDial) is the chat screen's; a call's start and
+   end give it up. */
+
+import { setPendingDial } from '../chat-screen/index.js';
 
 export let callActive = false;
 export let sessionId = 0;
-export let pendingDial = false;
 
 export function startSession() {
   callActive = true;
-  pendingDial = false;
+  setPendingDial(false);
   sessionId++;
 }
 
 export function endSession() {
   sessionId++;
   callActive = false;
-  pendingDial = false;
-}
-
-export function setPendingDial(flag) {
-  pendingDial = !!flag;
+  setPendingDial(false);
 }
 
 // A check for the turn that starts now: true while the same call still runs.

@@ -15,9 +15,3 @@ export function retry(text) {
 export function hideRetry() {
   $('retryVoice').hidden = true;
 }
-
-// The text of a caught value, for the status lines that quote it.
-export function errorText(e) {
-  if (e && typeof e.message === 'string') return e.message;
-  return String(e);
-}

@@ -4,17 +4,18 @@
    Every step after a wait first checks that the same call still runs. */
 
 import { slimHist } from '../chat/index.js';
+import { cur } from '../chat-screen/index.js';
+import { failureText } from '../failure-text.js';
 import { getModel, loadKey, storedKey } from '../gateway/index.js';
 import { askBot } from '../models/index.js';
 import { bubble } from '../render/index.js';
-import { cur } from '../shell/index.js';
 import { appendMessage, hist, saveHist } from '../store/index.js';
 import { listenTurn } from './call.js';
 import { geminiTTS } from './gemini-audio.js';
 import { commandResult, takenAsDictation } from './hooks.js';
 import { canSpeak, playPcm16, speakFallback } from './playback.js';
 import { callActive, turnGuard } from './state.js';
-import { errorText, retry, setCallStatus } from './status.js';
+import { retry, setCallStatus } from './status.js';
 
 export const CALL_PROMPT = 'זו שיחת קול בעברית. ענה בקצרה ובעברית טבעית.';
 const TTS_RATE = 24000;
@@ -75,7 +76,7 @@ async function runTurn(text) {
   try {
     answer = await answerTurn(k, text, live);
   } catch (e) {
-    if (live()) retry(CALL_FAILED + errorText(e));
+    if (live()) retry(CALL_FAILED + failureText(e));
     return;
   }
   if (answer === null) return;

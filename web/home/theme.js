@@ -2,7 +2,7 @@
 // between the two.
 
 import { STORE_KEYS, store } from '../store/index.js';
-import { $ } from './dom.js';
+import { $ } from '../shell/index.js';
 
 /* ---------- theme ---------- */
 

@@ -22,6 +22,11 @@ function openMenu() {
   $('dots').setAttribute('aria-expanded', 'true');
 }
 
+// The three-dot button, where focus goes back when what had it is gone.
+export function menuButton() {
+  return $('dots');
+}
+
 export function closeMenu() {
   closeShown($('menu'));
 }

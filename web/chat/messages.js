@@ -1,0 +1,34 @@
+/* Showing the open chat's messages in place of a key card (showChat), under the banner that says
+   where its messages go. The community shows its own. */
+
+import { cur, openChatPending, showMessages, updBtn } from '../chat-screen/index.js';
+import { showCommunity } from '../community/index.js';
+import { BOTS, hasKey } from '../gateway/index.js';
+import { drawHistory, jumpToEnd, typingOn } from '../render/index.js';
+import { hist } from '../store/index.js';
+import { isContact } from './contacts.js';
+import { isBotChat } from './state.js';
+
+const CONTACT_BANNER = 'הודעה שתשלח כאן תיפתח בVezizov האמיתי של המכשיר שלך, מוכנה לשליחה למספר שהזנת.';
+
+function botBanner(k) {
+  return 'ההודעות נשלחות ישירות אל ' + BOTS[k].n + ' באמצעות מפתח ה-API שלך. המפתח וההיסטוריה נשמרים רק במכשיר שלך.';
+}
+
+// Whether the open chat shows its messages rather than a key card.
+export function showsMessages() {
+  return !isBotChat(cur) || hasKey(cur);
+}
+
+export function showChat() {
+  if (cur === 'community') {
+    showCommunity();
+    return;
+  }
+  showMessages(isBotChat(cur));
+  drawHistory(hist[cur] || [], isContact(cur) ? CONTACT_BANNER : botBanner(cur));
+  // A chat whose answer is still pending shows that it is being written.
+  if (openChatPending()) typingOn(cur);
+  jumpToEnd();
+  updBtn();
+}
