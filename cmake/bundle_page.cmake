@@ -1,8 +1,9 @@
-# Script mode (cmake -P): bundles the page's ES modules into one strict-mode script with esbuild
-# and checks that the folders' imports form no loop.
+# Script mode (cmake -P): bundles the page's ES modules into one strict-mode script with esbuild,
+# checks that the folders' imports form no loop and that no module looks up another folder's
+# elements by id (check_page_ids.cmake; FRAGMENTS lists every markup fragment, joined by "|").
 #
 #   cmake -DESBUILD=<esbuild> -DENTRY=<web/main.js> -DOUT=<bundle.js> -DMETAFILE=<meta.json>
-#         [-DDEX=<DEX stub in base64>] -P bundle_page.cmake
+#         -DWEB=<web/> -DFRAGMENTS=<fragment>|... [-DDEX=<DEX stub in base64>] -P bundle_page.cmake
 #
 # The DEX stub of the package builder becomes the build-time constant APK_DEX (its base64 text,
 # or "" when no file is given). No signing key goes into the page: the page makes its own.
@@ -33,3 +34,7 @@ endif()
 
 include("${CMAKE_CURRENT_LIST_DIR}/check_page_layers.cmake")
 check_page_layers("${METAFILE}")
+
+include("${CMAKE_CURRENT_LIST_DIR}/check_page_ids.cmake")
+string(REPLACE "|" ";" fragments "${FRAGMENTS}")
+check_page_ids("${METAFILE}" "${WEB}" "${fragments}")

@@ -46,13 +46,19 @@ list(FILTER page_modules EXCLUDE REGEX "/web/(channel|preview)/")
 # outlets' table with the main page.
 file(GLOB channel_modules CONFIGURE_DEPENDS ${WEB}/channel/*.js)
 list(APPEND channel_modules ${WEB}/settings.js ${WEB}/isolate.js ${WEB}/publish.js ${WEB}/news/sources.js)
+# Every markup fragment of both documents, for the bundles' id check: an element is looked up by
+# id only by the modules of the folder whose fragment defines it.
+set(page_fragments ${page_markup} ${page_insets} ${WEB}/channel/news.html)
+list(JOIN page_fragments "|" page_fragment_arg)
 set(channel_bundle ${CMAKE_BINARY_DIR}/page/news.js)
 add_custom_command(
   OUTPUT ${channel_bundle} ${CMAKE_BINARY_DIR}/page/news.meta.json
   COMMAND ${CMAKE_COMMAND} -DESBUILD=${ESBUILD} -DENTRY=${WEB}/channel/main.js -DOUT=${channel_bundle}
-          -DMETAFILE=${CMAKE_BINARY_DIR}/page/news.meta.json -P ${CMAKE_SOURCE_DIR}/cmake/bundle_page.cmake
-  DEPENDS ${channel_modules} ${CMAKE_SOURCE_DIR}/cmake/bundle_page.cmake
+          -DMETAFILE=${CMAKE_BINARY_DIR}/page/news.meta.json -DWEB=${WEB}
+          -DFRAGMENTS=${page_fragment_arg} -P ${CMAKE_SOURCE_DIR}/cmake/bundle_page.cmake
+  DEPENDS ${channel_modules} ${page_fragments} ${CMAKE_SOURCE_DIR}/cmake/bundle_page.cmake
           ${CMAKE_SOURCE_DIR}/cmake/check_page_layers.cmake
+          ${CMAKE_SOURCE_DIR}/cmake/check_page_ids.cmake
   COMMENT "Bundling the channel page's modules"
   VERBATIM)
 set(page_bundle ${CMAKE_BINARY_DIR}/page/index.js)
@@ -60,10 +66,13 @@ set(dex_stub ${CMAKE_SOURCE_DIR}/tools/dex/classes.dex.b64)
 add_custom_command(
   OUTPUT ${page_bundle} ${CMAKE_BINARY_DIR}/page/index.meta.json
   COMMAND ${CMAKE_COMMAND} -DESBUILD=${ESBUILD} -DENTRY=${WEB}/main.js -DOUT=${page_bundle}
-          -DMETAFILE=${CMAKE_BINARY_DIR}/page/index.meta.json
-          -DDEX=${dex_stub} -P ${CMAKE_SOURCE_DIR}/cmake/bundle_page.cmake
-  DEPENDS ${page_modules} ${dex_stub} ${page_libraries} ${CMAKE_SOURCE_DIR}/cmake/bundle_page.cmake
+          -DMETAFILE=${CMAKE_BINARY_DIR}/page/index.meta.json -DWEB=${WEB}
+          -DFRAGMENTS=${page_fragment_arg} -DDEX=${dex_stub}
+          -P ${CMAKE_SOURCE_DIR}/cmake/bundle_page.cmake
+  DEPENDS ${page_modules} ${dex_stub} ${page_libraries} ${page_fragments}
+          ${CMAKE_SOURCE_DIR}/cmake/bundle_page.cmake
           ${CMAKE_SOURCE_DIR}/cmake/check_page_layers.cmake
+          ${CMAKE_SOURCE_DIR}/cmake/check_page_ids.cmake
   COMMENT "Bundling the page's modules"
   VERBATIM)
 
@@ -183,4 +192,26 @@ if(VEZIZOV_BUILD_TESTS)
                      -P ${CMAKE_SOURCE_DIR}/cmake/check_page_layers.cmake)
   endforeach()
   set_tests_properties(page_layers_loop PROPERTIES WILL_FAIL TRUE)
+endif()
+
+# The id check itself, on a small web/ tree (tests/page/ids/): it must pass modules that look up
+# only their own folder's elements (and lookalikes: a comment, a colour, ids made at run time, the
+# same id in another document's fragment) and refuse one that reaches another folder's elements in
+# each of the three forms, naming every reach.
+if(VEZIZOV_BUILD_TESTS)
+  set(ids_fixture ${CMAKE_SOURCE_DIR}/tests/page/ids)
+  foreach(fixture owned reach)
+    add_test(NAME page_ids_${fixture}
+             COMMAND ${CMAKE_COMMAND} -DMETAFILE=${ids_fixture}/${fixture}.meta.json
+                     -DWEB=${ids_fixture}/web
+                     "-DFRAGMENTS=${ids_fixture}/web/screen/screen.html|${ids_fixture}/web/channel/news.html"
+                     -P ${CMAKE_SOURCE_DIR}/cmake/check_page_ids.cmake)
+  endforeach()
+  # One reach a line; CMake may also wrap a line at a space.
+  string(JOIN " " reaches
+    "render/reach.js looks up #msgs, an element of screen/"
+    "render/reach.js looks up #back, an element of screen/, channel/"
+    "render/reach.js looks up #chat, an element of screen/")
+  string(REPLACE " " "[ \n]+" reaches "${reaches}")
+  set_tests_properties(page_ids_reach PROPERTIES PASS_REGULAR_EXPRESSION "${reaches}")
 endif()
