@@ -41,7 +41,9 @@ int main() {
       "http://" + std::string(vz::http::kListenAddress) + std::string(vz::http::kStartPath);
 
   static vz::http::Server server;
-  static const vz::http::Router router(vz::assetTree(), {{"/api/news", newsAnswer}});
+  static const vz::http::Router router(
+      vz::assetTree(),
+      {{"/api/news", [](const vz::http::Call& call) { return newsAnswer(call.query); }}});
   const bool listening = server.open(vz::http::kListenHost, vz::http::kListenPort);
   if (listening) {
     // The listener is open before the window starts, so the browser's first connection waits in

@@ -1,10 +1,11 @@
-// What every handler works with: the head of a parsed request and the answer to write back.
+// What every handler works with: a parsed request (head and body) and the answer to write back.
 // Handlers never fail towards the server: every outcome, errors included, is an Answer.
 #pragma once
 
 #include <boost/beast/http/fields.hpp>
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/status.hpp>
+#include <boost/beast/http/string_body.hpp>
 
 #include <functional>
 #include <string>
@@ -15,7 +16,8 @@ namespace vz::http {
 
 namespace beast_http = boost::beast::http;
 
-using Request = beast_http::request_header<>;
+// The body is at most the server's body limit (connection.h); most requests have none.
+using Request = beast_http::request<beast_http::string_body>;
 
 struct Answer {
   // Status and header fields. The server adds Content-Length, Date and the connection fields.

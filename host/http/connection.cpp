@@ -164,7 +164,7 @@ class Session final : public Closable, public std::enable_shared_from_this<Sessi
 
   void answer() {
     table_.enter(*this, Phase::answer);
-    Answer answer = handler_(exchange_->parser.get().base());
+    Answer answer = handler_(exchange_->parser.get());
     if (!answer.later) return write(std::move(answer));
     // The slow part runs on a thread of its own; its answer comes back to this strand.
     try {
@@ -181,7 +181,7 @@ class Session final : public Closable, public std::enable_shared_from_this<Sessi
   // Writes `answer` with the fields every answer carries; for HEAD the head alone, with the
   // Content-Length the content would have.
   void write(Answer answer) {
-    const Request& req = exchange_->parser.get().base();
+    const Request& req = exchange_->parser.get();
     const bool keepAlive = exchange_->parser.get().keep_alive();
     const bool withBody = req.method() != beast_http::verb::head;
     send(std::move(answer), req.version(), keepAlive, withBody);

@@ -20,7 +20,7 @@ using Handler = std::function<Answer(const Request&)>;
 // Largest request head (request line and fields) read; a larger one gets 431 and the connection
 // is closed.
 inline constexpr std::uint32_t kHeaderLimit = 64 * 1024;
-// Largest request body read (and then ignored: no handler reads one); a larger one gets 413.
+// Largest request body read (only the source list's endpoints read one); a larger one gets 413.
 inline constexpr std::uint64_t kBodyLimit = 64 * 1024;
 
 // Starts serving `socket` and returns at once; the connection lives on in the handlers it has

@@ -52,7 +52,7 @@ TEST(HostGuard, AcceptsOnlyTheExactListenAddress) {
 
 TEST(HostGuard, RefusalIsTheSameForEveryPath) {
   int newsCalls = 0;
-  const Router router(kTree, {{"/api/news", [&](std::string_view) {
+  const Router router(kTree, {{"/api/news", [&](const Call&) {
                                  ++newsCalls;
                                  return jsonAnswer(200, "[]\n");
                                }}});

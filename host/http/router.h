@@ -1,5 +1,5 @@
-// The router: each endpoint's exact path (any method, any query) goes to its handler; every other
-// path to the static files. The router knows no endpoint of its own; main wires them in.
+// The router: each endpoint's exact path (any method, any query), and for an endpoint that asks
+// for them the paths below it, goes to its handler; every other path to the static files. The router knows no endpoint of its own; main wires them in.
 // Read-only after construction; safe to share between threads as long as the handlers are.
 #pragma once
 
@@ -14,12 +14,22 @@
 
 namespace vz::http {
 
+// One request as an endpoint sees it.
+struct Call {
+  const Request& req;
+  // For an endpoint with `below`: the decoded path after its own path and '/' (empty for its
+  // own path); else empty.
+  std::string_view below;
+  std::string_view query;  // the raw query, without '?' (empty when none)
+};
+
 struct Endpoint {
   // The decoded path the endpoint answers, such as "/api/news"; must outlive the router.
   std::string_view path;
-  // Answers from the request's raw query (without '?', empty when none). Called from several
-  // threads at once.
-  std::function<Answer(std::string_view query)> answer;
+  // Answers any method. Called from several threads at once.
+  std::function<Answer(const Call& call)> answer;
+  // Also answers every path under `path` + '/' ("/api/sources/u1" for "/api/sources").
+  bool below = false;
 };
 
 class Router final {

@@ -18,10 +18,20 @@ constexpr Asset kTree[] = {{"index.html", "home"}, {"news.html", "channel"}};
 class RouterTest : public ::testing::Test {
  protected:
   std::vector<std::string> queries_;
-  Router router_{kTree, {{"/api/news", [this](std::string_view query) {
-                            queries_.emplace_back(query);
-                            return jsonAnswer(502, "{\"error\":\"feed unavailable\"}\n");
-                          }}}};
+  std::vector<std::string> below_;  // "<method> <below>|<body>" for each call of /api/list
+  Router router_{kTree,
+                 {{"/api/news",
+                   [this](const Call& call) {
+                     queries_.emplace_back(call.query);
+                     return jsonAnswer(502, "{\"error\":\"feed unavailable\"}\n");
+                   }},
+                  {"/api/list",
+                   [this](const Call& call) {
+                     below_.push_back(std::string(call.req.method_string()) + " " +
+                                      std::string(call.below) + "|" + call.req.body());
+                     return jsonAnswer(200, "[]\n");
+                   },
+                   true}}};
 };
 
 TEST_F(RouterTest, NewsPathExactlyWithAnyMethodAndQuery) {
@@ -48,6 +58,19 @@ TEST_F(RouterTest, OtherPathsGoToTheFiles) {
   EXPECT_EQ(bodyBytes(router_.route(makeRequest(verb::get, "/?id=1"))), "home");
   EXPECT_EQ(router_.route(makeRequest(verb::get, "/%69ndex.html")).head.result_int(), 301u);
   EXPECT_TRUE(queries_.empty());
+}
+
+TEST_F(RouterTest, AnEndpointWithBelowAnswersItsPathAndThePathsUnderIt) {
+  Request post = makeRequest(verb::post, "/api/list?x=1");
+  post.body() = "{}";
+  router_.route(post);
+  router_.route(makeRequest(verb::delete_, "/api/list/u%31"));
+  router_.route(makeRequest(verb::put, "/api/list/a/b"));
+  for (std::string_view target : {"/api/listx", "/api/lis"}) {
+    SCOPED_TRACE(target);
+    EXPECT_NE(router_.route(makeRequest(verb::get, target)).head.result_int(), 200u);
+  }
+  EXPECT_EQ(below_, (std::vector<std::string>{"POST |{}", "DELETE u1|", "PUT a/b|"}));
 }
 
 TEST_F(RouterTest, UndecodablePathsAreBadRequests) {
