@@ -1,9 +1,12 @@
-# check_page_layers(<metafile>): fails when the page's folders import each other in a loop.
+# check_page_layers(<metafile>): fails when the page's modules import each other in a loop, either
+# as folders (web/chat imports web/render, which imports web/chat) or as files, inside a folder too.
 # Also a script: cmake -DMETAFILE=<metafile> -P check_page_layers.cmake
 #
-# Reads esbuild's metafile (inputs and the imports of each), folds the file graph into a graph of
-# web/ folders and looks for a cycle by depth-first search. A file directly under web/ (the entry
-# and the settings) is a folder of its own.
+# Reads esbuild's metafile (inputs and the imports of each) and looks for a cycle by depth-first
+# search, twice: in the graph of web/ folders, then in the graph of the page's own files. A file
+# directly under web/ (the entry and the settings) is a folder of its own. The bundled libraries
+# (node_modules) count as one folder and their files are not checked: their inner structure is not
+# ours.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -16,37 +19,65 @@ function(page_folder_of path out_var)
   endif()
 endfunction()
 
-# Visits `folder`; on a back edge reports the loop through the folders on the current path.
-function(visit_page_folder folder path)
-  list(FIND path "${folder}" at)
-  if(NOT at EQUAL -1)
-    list(SUBLIST path ${at} -1 loop)
-    list(APPEND loop "${folder}")
-    list(JOIN loop " -> " shown)
-    message(FATAL_ERROR "page folders import each other in a loop: ${shown}")
+# The file's path under web/, or "" for a file that is not the page's own.
+function(page_file_of path out_var)
+  if(path MATCHES "node_modules/" OR NOT path MATCHES "web/")
+    set(${out_var} "" PARENT_SCOPE)
+  else()
+    string(REGEX REPLACE "^.*web/" "" rel "${path}")
+    set(${out_var} "${rel}" PARENT_SCOPE)
   endif()
-  get_property(done GLOBAL PROPERTY page_layers_done)
-  if(folder IN_LIST done)
+endfunction()
+
+function(add_page_edge graph from to)
+  if(from STREQUAL "" OR to STREQUAL "" OR from STREQUAL to)
     return()
   endif()
-  list(APPEND path "${folder}")
-  get_property(next GLOBAL PROPERTY "page_layers_edges_${folder}")
+  get_property(edges GLOBAL PROPERTY "page_layers_${graph}_edges_${from}")
+  if(NOT to IN_LIST edges)
+    set_property(GLOBAL APPEND PROPERTY "page_layers_${graph}_edges_${from}" "${to}")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY "page_layers_${graph}_nodes" "${from}")
+endfunction()
+
+# Visits `node` of `graph`; on a back edge reports the loop through the nodes on the current path.
+function(visit_page_node graph what node path)
+  list(FIND path "${node}" at)
+  if(NOT at EQUAL -1)
+    list(SUBLIST path ${at} -1 loop)
+    list(APPEND loop "${node}")
+    list(JOIN loop " -> " shown)
+    message(FATAL_ERROR "page ${what} import each other in a loop: ${shown}")
+  endif()
+  get_property(done GLOBAL PROPERTY "page_layers_${graph}_done")
+  if(node IN_LIST done)
+    return()
+  endif()
+  list(APPEND path "${node}")
+  get_property(next GLOBAL PROPERTY "page_layers_${graph}_edges_${node}")
   foreach(n IN LISTS next)
-    visit_page_folder("${n}" "${path}")
+    visit_page_node("${graph}" "${what}" "${n}" "${path}")
   endforeach()
-  set_property(GLOBAL APPEND PROPERTY page_layers_done "${folder}")
+  set_property(GLOBAL APPEND PROPERTY "page_layers_${graph}_done" "${node}")
+endfunction()
+
+function(check_page_graph graph what)
+  get_property(nodes GLOBAL PROPERTY "page_layers_${graph}_nodes")
+  list(REMOVE_DUPLICATES nodes)
+  foreach(n IN LISTS nodes)
+    visit_page_node("${graph}" "${what}" "${n}" "")
+  endforeach()
 endfunction()
 
 function(check_page_layers metafile)
   file(READ "${metafile}" meta)
   string(JSON inputs GET "${meta}" inputs)
   string(JSON count LENGTH "${inputs}")
-  set(folders "")
   math(EXPR last "${count} - 1")
   foreach(i RANGE ${last})
     string(JSON file MEMBER "${inputs}" ${i})
-    page_folder_of("${file}" from)
-    list(APPEND folders "${from}")
+    page_folder_of("${file}" from_folder)
+    page_file_of("${file}" from_file)
     string(JSON imports GET "${inputs}" "${file}" imports)
     string(JSON n LENGTH "${imports}")
     if(n EQUAL 0)
@@ -55,17 +86,14 @@ function(check_page_layers metafile)
     math(EXPR n_last "${n} - 1")
     foreach(j RANGE ${n_last})
       string(JSON target GET "${imports}" ${j} path)
-      page_folder_of("${target}" to)
-      get_property(edges GLOBAL PROPERTY "page_layers_edges_${from}")
-      if(NOT to STREQUAL from AND NOT to IN_LIST edges)
-        set_property(GLOBAL APPEND PROPERTY "page_layers_edges_${from}" "${to}")
-      endif()
+      page_folder_of("${target}" to_folder)
+      page_file_of("${target}" to_file)
+      add_page_edge(folders "${from_folder}" "${to_folder}")
+      add_page_edge(files "${from_file}" "${to_file}")
     endforeach()
   endforeach()
-  list(REMOVE_DUPLICATES folders)
-  foreach(f IN LISTS folders)
-    visit_page_folder("${f}" "")
-  endforeach()
+  check_page_graph(folders folders)
+  check_page_graph(files files)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)

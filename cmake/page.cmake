@@ -26,8 +26,9 @@ set(page_styles
   chat/chat.css home/home.css render/render.css store/store.css)
 list(TRANSFORM page_markup PREPEND ${WEB}/)
 list(TRANSFORM page_insets PREPEND ${WEB}/)
+set(channel_styles channel/channel.css)
 list(TRANSFORM page_styles PREPEND ${WEB}/)
-file(GLOB channel_styles CONFIGURE_DEPENDS ${WEB}/channel/*.css)
+list(TRANSFORM channel_styles PREPEND ${WEB}/)
 
 # The page's modules, bundled from web/main.js by esbuild into one script; the glob only tells
 # the build when to bundle again (the imports decide what goes in and in which order).
@@ -183,15 +184,18 @@ target_include_directories(vezizov_assets PUBLIC ${CMAKE_SOURCE_DIR}/host)
 target_link_libraries(vezizov_assets PRIVATE vezizov_zlib vezizov_options)
 
 # The loop check itself: it must refuse a metafile whose folders import each other in a loop and
-# pass one whose folders are layered.
+# one whose files inside a folder do, naming the loop, and pass one whose folders are layered.
 if(VEZIZOV_BUILD_TESTS)
-  foreach(fixture loop layered)
+  foreach(fixture loop file-loop layered)
     add_test(NAME page_layers_${fixture}
              COMMAND ${CMAKE_COMMAND}
                      -DMETAFILE=${CMAKE_SOURCE_DIR}/tests/page/layers/${fixture}.meta.json
                      -P ${CMAKE_SOURCE_DIR}/cmake/check_page_layers.cmake)
   endforeach()
-  set_tests_properties(page_layers_loop PROPERTIES WILL_FAIL TRUE)
+  set_tests_properties(page_layers_loop PROPERTIES
+    PASS_REGULAR_EXPRESSION "page folders import each other in a loop: chat -> render -> chat")
+  set_tests_properties(page_layers_file-loop PROPERTIES
+    PASS_REGULAR_EXPRESSION "page files import each other in a loop: chat/(card|open)\\.js -> chat/(card|open)\\.js")
 endif()
 
 # The id check itself, on a small web/ tree (tests/page/ids/): it must pass modules that look up
