@@ -6,53 +6,12 @@
 #include <boost/asio/ip/tcp.hpp>
 
 #include <cstring>
+#include <utility>
 
 namespace vz::news {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-bool isRedirect(long status) {
-  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
-// The Referer for a request that follows `previous`: the previous address
-// without credentials or fragment; empty when going from https to http.
-std::string refererFor(const CurlLibrary& lib, const std::string& previous,
-                       const std::string& next) {
-  if (ascii::startsWithIgnoringCase(previous, "https:") &&
-      !ascii::startsWithIgnoringCase(next, "https:"))
-    return "";
-  CURLU* url = lib.url();
-  std::string referer;
-  if (lib.urlSet(url, CURLUPART_URL, previous.c_str(), 0) == CURLUE_OK) {
-    lib.urlSet(url, CURLUPART_USER, nullptr, 0);
-    lib.urlSet(url, CURLUPART_PASSWORD, nullptr, 0);
-    lib.urlSet(url, CURLUPART_FRAGMENT, nullptr, 0);
-    char* text = nullptr;
-    if (lib.urlGet(url, CURLUPART_URL, &text, 0) == CURLUE_OK) referer = text;
-    lib.free(text);
-  }
-  lib.urlCleanup(url);
-  return referer;
-}
-
-// The absolute form of `location` (a Location header value) against
-// `current`, the way libcurl resolves redirects; empty when it does not parse.
-std::string resolveLocation(const CurlLibrary& lib, const std::string& current,
-                            const std::string& location) {
-  CURLU* url = lib.url();
-  std::string resolved;
-  if (lib.urlSet(url, CURLUPART_URL, current.c_str(), 0) == CURLUE_OK &&
-      lib.urlSet(url, CURLUPART_URL, location.c_str(), CURLU_URLENCODE | CURLU_ALLOW_SPACE) ==
-          CURLUE_OK) {
-    char* text = nullptr;
-    if (lib.urlGet(url, CURLUPART_URL, &text, 0) == CURLUE_OK) resolved = text;
-    lib.free(text);
-  }
-  lib.urlCleanup(url);
-  return resolved;
-}
 
 // State of one request, seen by the callbacks.
 struct Transfer {
@@ -150,58 +109,45 @@ CurlFetcher::CurlFetcher(ConnectPolicy policy, std::chrono::milliseconds timeout
 CurlFetcher::~CurlFetcher() = default;
 
 bool CurlFetcher::fetch(const std::string& address, FetchResult* result) {
+  return fetchFollowingRedirects(*this, timeout_, address, result);
+}
+
+bool CurlFetcher::send(const Hop& hop, HopAnswer* answer) {
   CURL* curl = handle_->curl;
   if (curl == nullptr) return false;  // no libcurl, or no handle from it
   const CurlLibrary& lib = *handle_->lib;
-  const Clock::time_point deadline = Clock::now() + timeout_;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(hop.deadline - Clock::now());
+  if (left.count() <= 0) return false;
   const std::string userAgent(kUserAgent);
-  std::string current = address;
-  std::string referer;
-  for (int request = 1; request <= kMaxRequests; ++request) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) return false;
-    result->body.clear();
-    Transfer transfer;
-    transfer.lib = &lib;
-    transfer.curl = curl;
-    transfer.body = &result->body;
-    lib.easyReset(curl);
-    lib.easySetopt(curl, CURLOPT_URL, current.c_str());
-    lib.easySetopt(curl, CURLOPT_HTTPGET, 1L);
-    lib.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    lib.easySetopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
-    if (!referer.empty()) lib.easySetopt(curl, CURLOPT_REFERER, referer.c_str());
-    lib.easySetopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip");
-    lib.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    lib.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
-    lib.easySetopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
-    lib.easySetopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-    lib.easySetopt(curl, CURLOPT_WRITEDATA, &transfer);
-    lib.easySetopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
-    lib.easySetopt(curl, CURLOPT_HEADERDATA, &transfer);
-    lib.easySetopt(curl, CURLOPT_OPENSOCKETFUNCTION, openAllowedSocket);
-    lib.easySetopt(curl, CURLOPT_OPENSOCKETDATA, &policy_);
-    if (!caFile_.empty()) {
-      lib.easySetopt(curl, CURLOPT_CAINFO, caFile_.c_str());
-      lib.easySetopt(curl, CURLOPT_CAPATH, nullptr);
-    }
-    const CURLcode code = lib.easyPerform(curl);
-    if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && transfer.stopped)) return false;
-    long status = 0;
-    lib.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    // The redirect body is never read, so the address comes from the header.
-    if (!isRedirect(status) || transfer.location.empty()) {
-      result->status = status;
-      result->finalAddress = current;
-      return true;
-    }
-    const std::string next = resolveLocation(lib, current, transfer.location);
-    if (next.empty()) return false;
-    referer = refererFor(lib, current, next);
-    current = next;
+  Transfer transfer;
+  transfer.lib = &lib;
+  transfer.curl = curl;
+  transfer.body = &answer->body;
+  lib.easyReset(curl);
+  lib.easySetopt(curl, CURLOPT_URL, hop.address.c_str());
+  lib.easySetopt(curl, CURLOPT_HTTPGET, 1L);
+  lib.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib.easySetopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
+  if (!hop.referer.empty()) lib.easySetopt(curl, CURLOPT_REFERER, hop.referer.c_str());
+  lib.easySetopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip");
+  lib.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  lib.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+  lib.easySetopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+  lib.easySetopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+  lib.easySetopt(curl, CURLOPT_WRITEDATA, &transfer);
+  lib.easySetopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+  lib.easySetopt(curl, CURLOPT_HEADERDATA, &transfer);
+  lib.easySetopt(curl, CURLOPT_OPENSOCKETFUNCTION, openAllowedSocket);
+  lib.easySetopt(curl, CURLOPT_OPENSOCKETDATA, &policy_);
+  if (!caFile_.empty()) {
+    lib.easySetopt(curl, CURLOPT_CAINFO, caFile_.c_str());
+    lib.easySetopt(curl, CURLOPT_CAPATH, nullptr);
   }
-  return false;  // the last request allowed was answered with yet another redirect
+  const CURLcode code = lib.easyPerform(curl);
+  if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && transfer.stopped)) return false;
+  lib.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &answer->status);
+  answer->location = std::move(transfer.location);
+  return true;
 }
 
 }  // namespace vz::news

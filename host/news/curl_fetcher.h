@@ -1,11 +1,8 @@
-// Fetcher over libcurl: GET with the endpoint's User-Agent, gzip accepted and
-// decoded before the body limit, redirects followed by hand (at most
-// kMaxRequests requests, each with the User-Agent and a Referer of the
-// previous address unless that goes from https to http), proxies from the
-// standard environment variables, certificates checked against the system
-// trust store, no cookies, one time-out over the whole exchange. libcurl is
-// loaded by the first fetcher made (curl_library.h); without it every fetch
-// fails, so the endpoint answers 502.
+// Fetcher over libcurl. It sends each request of an exchange, and the shared redirect loop
+// (redirects.h) follows the redirects: GET with the endpoint's User-Agent, gzip accepted and
+// decoded before the body limit, proxies from the standard environment variables, certificates
+// checked against the system trust store, no cookies. libcurl is loaded by the first fetcher made
+// (curl_library.h); without it every fetch fails, so the endpoint answers 502.
 // Every connection it opens is first checked against its ConnectPolicy; a refused one fails
 // the exchange.
 #pragma once
@@ -16,12 +13,13 @@
 
 #include "news/connect_policy.h"
 #include "news/fetcher.h"
+#include "news/redirects.h"
 
 namespace vz::news {
 
 struct CurlLibrary;
 
-class CurlFetcher final : public Fetcher {
+class CurlFetcher final : public Fetcher, private RequestSender {
  public:
   // Production: kExchangeTimeout and the system trust store.
   explicit CurlFetcher(ConnectPolicy policy);
@@ -40,6 +38,8 @@ class CurlFetcher final : public Fetcher {
   bool fetch(const std::string& address, FetchResult* result) override;
 
  private:
+  bool send(const Hop& hop, HopAnswer* answer) override;
+
   struct Handle;
   // constant after construction
   const std::chrono::milliseconds timeout_;

@@ -25,12 +25,7 @@ std::unique_ptr<const CurlLibrary> openCurlLibrary(const char* name) {
                         find(library, "curl_easy_reset", &curl->easyReset) &&
                         find(library, "curl_easy_setopt", &curl->easySetopt) &&
                         find(library, "curl_easy_perform", &curl->easyPerform) &&
-                        find(library, "curl_easy_getinfo", &curl->easyGetinfo) &&
-                        find(library, "curl_url", &curl->url) &&
-                        find(library, "curl_url_set", &curl->urlSet) &&
-                        find(library, "curl_url_get", &curl->urlGet) &&
-                        find(library, "curl_url_cleanup", &curl->urlCleanup) &&
-                        find(library, "curl_free", &curl->free);
+                        find(library, "curl_easy_getinfo", &curl->easyGetinfo);
   if (!complete) {
     ::dlclose(library);
     return nullptr;

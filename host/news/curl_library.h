@@ -24,11 +24,6 @@ struct CurlLibrary {
   decltype(&::curl_easy_setopt) easySetopt;
   decltype(&::curl_easy_perform) easyPerform;
   decltype(&::curl_easy_getinfo) easyGetinfo;
-  decltype(&::curl_url) url;
-  decltype(&::curl_url_set) urlSet;
-  decltype(&::curl_url_get) urlGet;
-  decltype(&::curl_url_cleanup) urlCleanup;
-  decltype(&::curl_free) free;
 };
 
 // Error convention: the library called `name` (a file name for the dynamic loader's search, or a

@@ -34,8 +34,8 @@ TEST(CurlLibrary, WithoutLibcurlTheEndpointAnswersItsErrorObject) {
   FetchResult result;
   EXPECT_FALSE(fetcher.fetch("http://127.0.0.1:9/feed", &result));
 
-  const SourceTable sources = {{"t", {"http://127.0.0.1:9/feed", "http://127.0.0.1:9/rss"}}};
-  const Answer answer = answerFeed("id=t", sources, fetcher);
+  const std::vector<std::string> addresses = {"http://127.0.0.1:9/feed", "http://127.0.0.1:9/rss"};
+  const Answer answer = answerFeed(addresses, fetcher);
   EXPECT_EQ(answer.status, 502u);
   EXPECT_EQ(answer.body, kUnavailableBody);
 }

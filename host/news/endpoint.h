@@ -1,22 +1,30 @@
-// The news endpoint's loop, over any source table and fetcher.
+// The news endpoint's loop over one source's addresses and any fetcher.
 #pragma once
 
+#include "news/fetcher.h"
+
+#include <cstddef>
+#include <span>
+#include <string>
 #include <string_view>
 
-#include "news/feed.h"
-#include "news/fetcher.h"
-#include "news/sources.h"
-
 namespace vz::news {
+
+struct Answer {
+  unsigned status;   // 200, or 502 when no address of the source gave items
+  std::string body;  // a JSON array of items, or the error object; ends in '\n'
+};
 
 inline constexpr std::size_t kMaxAttempts =
     5;  // addresses tried per call, discovered ones included
 inline constexpr std::string_view kUnavailableBody = "{\"error\":\"feed unavailable\"}\n";
 
-// Tries the addresses of the source named by the query's `id`, one after
-// another and at most kMaxAttempts, appending the feeds that fetched pages
-// announce; answers the first that gives items, or 502. Thread-safe when
-// each call has its own fetcher.
-Answer answerFeed(std::string_view query, const SourceTable& sources, Fetcher& fetcher);
+// The 502 answer with the error object.
+Answer unavailable();
+
+// Tries a source's `addresses`, one after another and at most kMaxAttempts, appending the feeds
+// that fetched pages announce; answers the first that gives items, or 502 (at once for no
+// address). Thread-safe when each call has its own fetcher.
+Answer answerFeed(std::span<const std::string> addresses, Fetcher& fetcher);
 
 }  // namespace vz::news

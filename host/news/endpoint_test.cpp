@@ -1,6 +1,7 @@
 // The endpoint's loop over a scripted fetcher; real HTTP is covered by the
 // end-to-end tests in tests/news.
 #include "news/endpoint.h"
+#include "news/sources.h"
 
 #include <map>
 #include <string>
@@ -47,21 +48,23 @@ const SourceTable kSources =
     makeSourceTable({"https://k.example", "https://g.example", "https://h.example",
                      "https://e.example", "https://c.example"});
 
-TEST(Endpoint, UnknownOrMissingIdFetchesNothing) {
-  for (const char* query : {"", "id=", "id=KORE", "x=kore", "id=nope"}) {
-    ScriptedFetcher fetcher;
-    const Answer answer = answerFeed(query, kSources, fetcher);
-    EXPECT_EQ(answer.status, 502u) << query;
-    EXPECT_EQ(answer.body, "{\"error\":\"feed unavailable\"}\n");
-    EXPECT_TRUE(fetcher.requested.empty());
-  }
+const std::vector<std::string>& addressesOf(std::string_view id) {
+  return *findSource(kSources, id);
+}
+
+TEST(Endpoint, NoAddressFetchesNothing) {
+  ScriptedFetcher fetcher;
+  const Answer answer = answerFeed({}, fetcher);
+  EXPECT_EQ(answer.status, 502u);
+  EXPECT_EQ(answer.body, "{\"error\":\"feed unavailable\"}\n");
+  EXPECT_TRUE(fetcher.requested.empty());
 }
 
 TEST(Endpoint, NotFoundThenFeedAndTheErrorBodyIsNotScanned) {
   ScriptedFetcher fetcher;
   fetcher.replies["https://k.example/rss"] = {true, 404, pageAnnouncing({"/hidden"})};
   fetcher.replies["https://k.example/flashNews"] = {true, 200, kFeed};
-  const Answer answer = answerFeed("id=kore", kSources, fetcher);
+  const Answer answer = answerFeed(addressesOf("kore"), fetcher);
   EXPECT_EQ(answer.status, 200u);
   EXPECT_EQ(answer.body, "[{\"text\":\"one\",\"body\":\"d\",\"stamp\":\"\",\"video\":\"\"}]\n");
   EXPECT_EQ(fetcher.requested,
@@ -73,7 +76,7 @@ TEST(Endpoint, AnnouncedFeedsComeAfterTheSourcesOwnAddresses) {
   fetcher.replies["https://e.example/feed"] = {true, 200, pageAnnouncing({"/a", "/b"})};
   fetcher.replies["https://e.example/allnews"] = {true, 200, "<html>nothing</html>"};
   fetcher.replies["https://e.example/b"] = {true, 200, kFeed};
-  const Answer answer = answerFeed("id=emess", kSources, fetcher);
+  const Answer answer = answerFeed(addressesOf("emess"), fetcher);
   EXPECT_EQ(answer.status, 200u);
   EXPECT_EQ(fetcher.requested,
             (std::vector<std::string>{"https://e.example/feed", "https://e.example/allnews",
@@ -93,7 +96,7 @@ TEST(Endpoint, AtMostFiveAttemptsWhateverBecomesOfThem) {
         "</channel></rss>"};
   }
   fetcher.replies["https://c.example/6"].body = kFeed;
-  const Answer answer = answerFeed("id=cat", kSources, fetcher);
+  const Answer answer = answerFeed(addressesOf("cat"), fetcher);
   EXPECT_EQ(answer.status, 502u);
   EXPECT_EQ(
       fetcher.requested,
@@ -107,7 +110,7 @@ TEST(Endpoint, DiscoveryResolvesAgainstTheFinalAddress) {
   fetcher.replies["https://g.example/"] = {
       true, 200, pageAnnouncing({"/rss.xml", "https://g.example/other"}), "https://www.g.example/"};
   fetcher.replies["https://www.g.example/rss.xml"] = {true, 200, kFeed};
-  EXPECT_EQ(answerFeed("id=gizra", kSources, fetcher).status, 200u);
+  EXPECT_EQ(answerFeed(addressesOf("gizra"), fetcher).status, 200u);
   EXPECT_EQ(fetcher.requested.back(), "https://www.g.example/rss.xml");
   EXPECT_EQ(fetcher.requested.size(), 3u);
 }

@@ -1,8 +1,8 @@
 #include "news/feed.h"
 
 #include "news/connect_policy.h"
-#include "news/endpoint.h"
 #include "news/query.h"
+#include "news/sources.h"
 
 #ifdef _WIN32
 #include "news/winhttp_fetcher.h"
@@ -13,19 +13,16 @@
 namespace vz::news {
 
 Answer feed(std::string_view query, unsigned short ownPort) {
-  const SourceTable& sources = feedSources();
-  const std::vector<std::string>* own = findSource(sources, firstQueryValue(query, "id"));
-  // The source's first address carries its configured origin; an unknown source fetches nothing.
-  const std::string origin = own != nullptr && !own->empty() ? own->front() : "";
-  const ConnectPolicy policy(origin, ownPort,
-                             own != nullptr ? proxyEndpointsFromEnvironment()
-                                            : std::vector<boost::asio::ip::tcp::endpoint>());
+  const std::vector<std::string>* own = findSource(feedSources(), firstQueryValue(query, "id"));
+  if (own == nullptr || own->empty()) return unavailable();
+  // The source's first address carries its configured origin.
+  const ConnectPolicy policy(own->front(), ownPort, proxyEndpointsFromEnvironment());
 #ifdef _WIN32
   WinHttpFetcher fetcher(policy);
 #else
   CurlFetcher fetcher(policy);
 #endif
-  return answerFeed(query, sources, fetcher);
+  return answerFeed(*own, fetcher);
 }
 
 }  // namespace vz::news

@@ -1,22 +1,18 @@
 // The /api/news endpoint.
 #pragma once
 
-#include <string>
+#include "news/endpoint.h"
+
 #include <string_view>
 
 namespace vz::news {
 
-struct Answer {
-  unsigned status;   // 200, or 502 when no address of the source gave items
-  std::string body;  // a JSON array of items, or the error object; ends in '\n'
-};
-
 // Answers one /api/news call; `query` is the request target's query string
 // without '?' (empty when none). Fetches the source named by its `id` afresh
-// (nothing is cached), so it blocks for up to about 40 s. The fetcher never
-// connects to `ownPort` on this machine (the host's own listener) nor, unless
-// the source's origin is itself one, to an inside address (connect_policy.h).
-// Thread-safe.
+// (nothing is cached), so it blocks for up to about 40 s; an unknown source
+// fetches nothing and gets 502. The fetcher never connects to `ownPort` on this
+// machine (the host's own listener) nor, unless the source's origin is itself
+// one, to an inside address (connect_policy.h). Thread-safe.
 Answer feed(std::string_view query, unsigned short ownPort);
 
 }  // namespace vz::news

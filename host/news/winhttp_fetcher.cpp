@@ -4,7 +4,6 @@
 #include "text/utf16_win.h"
 
 #include <boost/url/parse.hpp>
-#include <boost/url/url.hpp>
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -43,53 +42,6 @@ class Handle final {
 
 using text::narrow;
 using text::wide;
-
-bool isRedirect(DWORD status) {
-  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
-// Servers send spaces and raw UTF-8 in Location; they are percent-encoded before parsing, as
-// browsers do.
-std::string encodeStrayBytes(std::string_view text) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (c <= 0x20 || c >= 0x7f ||
-        std::string_view("\"<>\\^`{|}").find(static_cast<char>(c)) != std::string_view::npos) {
-      out.push_back('%');
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 15]);
-    } else {
-      out.push_back(static_cast<char>(c));
-    }
-  }
-  return out;
-}
-
-// The absolute form of `location` against `current`; empty when either does not parse.
-std::string resolveLocation(const std::string& current, const std::string& location) {
-  const auto base = boost::urls::parse_uri(current);
-  const std::string encoded = encodeStrayBytes(location);
-  const auto reference = boost::urls::parse_uri_reference(encoded);
-  if (!base || !reference) return "";
-  boost::urls::url resolved;
-  if (!boost::urls::resolve(*base, *reference, resolved)) return "";
-  return std::string(resolved.buffer());
-}
-
-// The Referer for a request that follows `previous`: the previous address without credentials
-// or fragment; empty when going from https to http.
-std::string refererFor(const std::string& previous, const std::string& next) {
-  if (ascii::startsWithIgnoringCase(previous, "https:") &&
-      !ascii::startsWithIgnoringCase(next, "https:"))
-    return "";
-  const auto parsed = boost::urls::parse_uri(previous);
-  if (!parsed) return "";
-  boost::urls::url referer(*parsed);
-  referer.remove_userinfo();
-  referer.remove_fragment();
-  return std::string(referer.buffer());
-}
 
 // What WinHTTP needs of an address: host, port, the path and query as sent, and the scheme.
 struct Target {
@@ -275,72 +227,64 @@ WinHttpFetcher::~WinHttpFetcher() = default;
 bool WinHttpFetcher::decodesGzip() const { return session_->decodesGzip; }
 
 bool WinHttpFetcher::fetch(const std::string& address, FetchResult* result) {
+  return fetchFollowingRedirects(*this, timeout_, address, result);
+}
+
+bool WinHttpFetcher::send(const Hop& hop, HopAnswer* answer) {
   if (session_->handle == nullptr) return false;
-  const Clock::time_point deadline = Clock::now() + timeout_;
-  std::string current = address;
-  std::string referer;
-  for (int request = 1; request <= kMaxRequests; ++request) {
-    const int left = millisecondsLeft(deadline);
-    if (left == 0) return false;
-    result->body.clear();
-    const std::optional<Target> target = targetOf(current);
-    if (!target || !resolvesToAllowed(policy_, *target)) return false;
-    const Handle connection(
-        ::WinHttpConnect(session_->handle, target->host.c_str(), target->port, 0));
-    if (connection.get() == nullptr) return false;
-    // The path is sent as parsed, already percent-encoded.
-    const DWORD flags = (target->secure ? WINHTTP_FLAG_SECURE : 0) | WINHTTP_FLAG_ESCAPE_DISABLE |
-                        WINHTTP_FLAG_ESCAPE_DISABLE_QUERY;
-    Handle exchange(::WinHttpOpenRequest(connection.get(), L"GET", target->pathAndQuery.c_str(),
-                                         nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
-                                         flags));
-    if (exchange.get() == nullptr) return false;
-    // Added as a header rather than through WinHttpOpenRequest, which not every WinHTTP sends.
-    if (!referer.empty()) {
-      const std::optional<std::wstring> header = wide("Referer: " + referer);
-      if (header && !::WinHttpAddRequestHeaders(
-                        exchange.get(), header->c_str(), static_cast<DWORD>(header->size()),
-                        WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE))
-        return false;
-    }
-    DWORD disabled = WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_REDIRECTS;
-    ::WinHttpSetOption(exchange.get(), WINHTTP_OPTION_DISABLE_FEATURE, &disabled, sizeof disabled);
-    ::WinHttpSetTimeouts(exchange.get(), left, left, left, left);
-    // Waiting for the response head has a time-out of its own (90 s unless set).
-    DWORD headWait = static_cast<DWORD>(left);
-    ::WinHttpSetOption(exchange.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &headWait,
-                       sizeof headWait);
-    ConnectCheck check{&policy_, target->port};
-    currentCheck = &check;
-    const bool sent = ::WinHttpSendRequest(exchange.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0,
-                                           WINHTTP_NO_REQUEST_DATA, 0, 0, 0) != 0;
-    currentCheck = nullptr;
-    if (check.refused) {
-      exchange.forget();
+  const int left = millisecondsLeft(hop.deadline);
+  if (left == 0) return false;
+  const std::optional<Target> target = targetOf(hop.address);
+  if (!target || !resolvesToAllowed(policy_, *target)) return false;
+  const Handle connection(
+      ::WinHttpConnect(session_->handle, target->host.c_str(), target->port, 0));
+  if (connection.get() == nullptr) return false;
+  // The path is sent as parsed, already percent-encoded.
+  const DWORD flags = (target->secure ? WINHTTP_FLAG_SECURE : 0) | WINHTTP_FLAG_ESCAPE_DISABLE |
+                      WINHTTP_FLAG_ESCAPE_DISABLE_QUERY;
+  Handle exchange(::WinHttpOpenRequest(connection.get(), L"GET", target->pathAndQuery.c_str(),
+                                       nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                                       flags));
+  if (exchange.get() == nullptr) return false;
+  // Added as a header rather than through WinHttpOpenRequest, which not every WinHTTP sends.
+  if (!hop.referer.empty()) {
+    const std::optional<std::wstring> header = wide("Referer: " + hop.referer);
+    if (header && !::WinHttpAddRequestHeaders(
+                      exchange.get(), header->c_str(), static_cast<DWORD>(header->size()),
+                      WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE))
       return false;
-    }
-    if (!sent || !::WinHttpReceiveResponse(exchange.get(), nullptr)) return false;
-    DWORD status = 0;
-    DWORD size = sizeof status;
-    if (!::WinHttpQueryHeaders(
-            exchange.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-            WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX))
-      return false;
-    // Only a 200 body is ever used; redirect and error bodies are not read.
-    const std::optional<std::wstring> location =
-        isRedirect(status) ? queryHeader(exchange.get(), WINHTTP_QUERY_LOCATION) : std::nullopt;
-    if (!location || location->empty()) {
-      if (status == 200 && !readBody(exchange.get(), deadline, &result->body)) return false;
-      result->status = static_cast<long>(status);
-      result->finalAddress = current;
-      return true;
-    }
-    const std::string next = resolveLocation(current, narrow(*location));
-    if (next.empty()) return false;
-    referer = refererFor(current, next);
-    current = next;
   }
-  return false;  // the last request allowed was answered with yet another redirect
+  DWORD disabled = WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_REDIRECTS;
+  ::WinHttpSetOption(exchange.get(), WINHTTP_OPTION_DISABLE_FEATURE, &disabled, sizeof disabled);
+  ::WinHttpSetTimeouts(exchange.get(), left, left, left, left);
+  // Waiting for the response head has a time-out of its own (90 s unless set).
+  DWORD headWait = static_cast<DWORD>(left);
+  ::WinHttpSetOption(exchange.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &headWait,
+                     sizeof headWait);
+  ConnectCheck check{&policy_, target->port};
+  currentCheck = &check;
+  const bool sent = ::WinHttpSendRequest(exchange.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0,
+                                         WINHTTP_NO_REQUEST_DATA, 0, 0, 0) != 0;
+  currentCheck = nullptr;
+  if (check.refused) {
+    exchange.forget();
+    return false;
+  }
+  if (!sent || !::WinHttpReceiveResponse(exchange.get(), nullptr)) return false;
+  DWORD status = 0;
+  DWORD size = sizeof status;
+  if (!::WinHttpQueryHeaders(exchange.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                             WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX))
+    return false;
+  answer->status = static_cast<long>(status);
+  // Only a 200 body is ever used; redirect and error bodies are not read.
+  if (isRedirect(answer->status)) {
+    const std::optional<std::wstring> location =
+        queryHeader(exchange.get(), WINHTTP_QUERY_LOCATION);
+    if (location) answer->location = narrow(*location);
+    return true;
+  }
+  return status != 200 || readBody(exchange.get(), hop.deadline, &answer->body);
 }
 
 }  // namespace vz::news

@@ -1,8 +1,8 @@
-// Fetcher over WinHTTP, the Windows HTTP stack: GET with the endpoint's User-Agent, gzip accepted
-// and decoded by WinHTTP before the body limit (where WinHTTP can decode it), redirects followed by
-// hand (at most kMaxRequests requests, each with the User-Agent and a Referer of the previous
-// address unless that goes from https to http), the proxy of the system's settings, certificates
-// checked against the Windows trust store, no cookies, one time-out over the whole exchange.
+// Fetcher over WinHTTP, the Windows HTTP stack. It sends each request of an exchange, and the
+// shared redirect loop (redirects.h) follows the redirects: GET with the endpoint's User-Agent,
+// gzip accepted and decoded by WinHTTP before the body limit (where WinHTTP can decode it), the
+// proxy of the system's settings, certificates checked against the Windows trust store, no
+// cookies.
 // Every connection it opens is checked against its ConnectPolicy as soon as WinHTTP reports the
 // address it reached, before a byte of the request is sent (WinHTTP has no hook before the socket
 // connects); a refused one is closed there and fails the exchange.
@@ -14,10 +14,11 @@
 
 #include "news/connect_policy.h"
 #include "news/fetcher.h"
+#include "news/redirects.h"
 
 namespace vz::news {
 
-class WinHttpFetcher final : public Fetcher {
+class WinHttpFetcher final : public Fetcher, private RequestSender {
  public:
   // Production: kExchangeTimeout.
   explicit WinHttpFetcher(ConnectPolicy policy);
@@ -35,6 +36,8 @@ class WinHttpFetcher final : public Fetcher {
   bool decodesGzip() const;
 
  private:
+  bool send(const Hop& hop, HopAnswer* answer) override;
+
   struct Session;
   // constant after construction
   const std::chrono::milliseconds timeout_;

@@ -35,9 +35,8 @@ class NewsEndToEnd : public ::testing::Test {
   // Answers a call for a source whose own addresses are `addresses`.
   static Answer ask(const std::vector<std::string>& addresses,
                     milliseconds timeout = milliseconds(10000)) {
-    const SourceTable table = {{"t", addresses}};
     CurlFetcher fetcher(ConnectPolicy(addresses.front(), kOwnPort), timeout, origin_->caFile());
-    return answerFeed("id=t", table, fetcher);
+    return answerFeed(addresses, fetcher);
   }
 
   static std::vector<std::string> targets() {
@@ -224,18 +223,18 @@ TEST_F(NewsEndToEnd, RedirectsIntoTheMachineAreRefusedAtConnectTime) {
        {"127.0.0.1", "0x7f000001", "2130706433", "[::ffff:127.0.0.1]", "localhost", "127.1"}) {
     const std::string inside = "http://" + host + ":" + port + "/feed/inside";
     const std::string first = origin_->https("/to?u=" + queryValue(inside));
-    const SourceTable table = {{"t", {first, origin_->https("/feed/after")}}};
+    const std::vector<std::string> addresses = {first, origin_->https("/feed/after")};
 
     origin_->markLog();
     CurlFetcher outside(ConnectPolicy("https://news.example", kOwnPort, publicSite),
                         milliseconds(10000), origin_->caFile());
-    EXPECT_EQ(answerFeed("id=t", table, outside).body, titled("after")) << inside;
+    EXPECT_EQ(answerFeed(addresses, outside).body, titled("after")) << inside;
     EXPECT_EQ(targets(), (std::vector<std::string>{"/to?u=" + queryValue(inside), "/feed/after"}))
         << inside;
 
     CurlFetcher onTheMachine(ConnectPolicy(origin_->https("/"), kOwnPort), milliseconds(10000),
                              origin_->caFile());
-    EXPECT_EQ(answerFeed("id=t", table, onTheMachine).body, titled("inside")) << inside;
+    EXPECT_EQ(answerFeed(addresses, onTheMachine).body, titled("inside")) << inside;
   }
 }
 
@@ -246,7 +245,7 @@ TEST_F(NewsEndToEnd, ARedirectToTheHostItselfIsRefused) {
   const std::string self = "http://127.0.0.1:" + std::to_string(ownPort) + "/feed/self";
   const std::string first = origin_->https("/to?u=" + queryValue(self));
   CurlFetcher fetcher(ConnectPolicy(first, ownPort), milliseconds(10000), origin_->caFile());
-  EXPECT_EQ(answerFeed("id=t", {{"t", {first}}}, fetcher).status, 502u);
+  EXPECT_EQ(answerFeed(std::vector<std::string>{first}, fetcher).status, 502u);
   EXPECT_EQ(targets(), std::vector<std::string>{"/to?u=" + queryValue(self)});
 }
 

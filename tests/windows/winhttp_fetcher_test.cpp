@@ -157,9 +157,10 @@ TEST_F(WinHttpFetch, OneTimeOutCoversTheWholeExchange) {
 }
 
 TEST_F(WinHttpFetch, TheEndpointLoopOverWinHttp) {
-  const SourceTable table = {{"t", {http("/status/404"), http("/untitled"), http("/feed/found")}}};
+  const std::vector<std::string> addresses = {http("/status/404"), http("/untitled"),
+                                              http("/feed/found")};
   WinHttpFetcher fetcher(sitePolicy(), milliseconds(10000));
-  const Answer answer = answerFeed("id=t", table, fetcher);
+  const Answer answer = answerFeed(addresses, fetcher);
   EXPECT_EQ(answer.status, 200u);
   EXPECT_EQ(answer.body,
             "[{\"text\":\"found\",\"body\":\"from found\",\"stamp\":\"\",\"video\":\"\"}]\n");

@@ -6,6 +6,8 @@
 
 #include "news/endpoint.h"
 #include "news/fuzz/fuzz_check.h"
+#include "news/query.h"
+#include "news/sources.h"
 
 namespace {
 
@@ -44,7 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       vz::news::makeSourceTable({"https://k.example", "https://g.example", "https://h.example",
                                  "https://e.example", "https://c.example"});
   FuzzedSite site({parts.begin() + 1, parts.end()});
-  const vz::news::Answer answer = vz::news::answerFeed(parts[0], sources, site);
+  const std::vector<std::string>* addresses =
+      vz::news::findSource(sources, vz::news::firstQueryValue(parts[0], "id"));
+  const vz::news::Answer answer =
+      vz::news::answerFeed(addresses != nullptr ? *addresses : std::vector<std::string>(), site);
   check(site.requests <= vz::news::kMaxAttempts, "more than five attempts");
   check(answer.status == 200 || answer.status == 502, "unexpected status");
   check(answer.status == 502 || answer.body.starts_with("[{"), "200 without items");
