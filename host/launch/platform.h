@@ -31,13 +31,14 @@ class Platform {
   // Starts `program` with `args` (not counting the program itself) and returns at once; the child
   // is neither waited for nor watched and inherits the working directory and the environment,
   // with `changes` applied. On POSIX a program named without a folder is looked up on the search
-  // path; on Windows `program` is a full path and nothing is searched. False when it did not
-  // start.
+  // path; on Windows `program` is a full path and nothing is searched, and changes are refused
+  // (its browsers take no locale from variables). False when it did not start.
   virtual bool start(const std::string& program, std::span<const std::string> args,
                      std::span<const EnvironmentChange> changes) = 0;
 
   // Asks the desktop to open `address` with whatever handles web addresses; on POSIX the opener
-  // is started with `changes` applied to its environment. Its outcome is not known to the caller.
+  // is started with `changes` applied to its environment, on Windows nothing is opened when there
+  // are changes. Its outcome is not known to the caller.
   virtual void shellOpen(const std::string& address,
                          std::span<const EnvironmentChange> changes) = 0;
 };
