@@ -4,6 +4,7 @@
    file made for an older version (the same JSON form) imports as it is. */
 
 import { apkIdentityFile, apkReadIdentityFile } from '../apk/index.js';
+import { failureText } from '../failure-text.js';
 import { hasSigningIdentity, loadSigningIdentity } from '../gateway/index.js';
 import { dlFile } from '../render/index.js';
 import { chatEl } from '../shell/index.js';
@@ -33,7 +34,7 @@ async function showStatus(card) {
   try {
     record = await loadSigningIdentity();
   } catch (e) {
-    status.replaceChildren(chatEl('p', '', String(e.message)));
+    status.replaceChildren(chatEl('p', '', failureText(e)));
     exportButton.disabled = true;
     return;
   }
@@ -59,7 +60,7 @@ async function exportIdentity(card) {
     dlFile(new Blob([apkIdentityFile(record)], { type: 'application/json' }), IDENTITY_FILE_NAME);
     say(card, EXPORTED, false);
   } catch (e) {
-    say(card, String(e.message), true);
+    say(card, failureText(e), true);
   }
 }
 
@@ -85,7 +86,7 @@ async function importFile(card, file) {
     await importIdentity(record);
     say(card, IMPORTED, false);
   } catch (e) {
-    say(card, String(e && e.message ? e.message : e), true);
+    say(card, failureText(e), true);
   }
   await showStatus(card);
 }
