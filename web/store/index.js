@@ -5,11 +5,15 @@
 import { hist, lastStored } from './hist.js';
 import { isMessage } from './records.js';
 import { store } from './store.js';
+import { unreadCounts } from './unread.js';
 import { publish } from '../publish.js';
 
 export { appendMessage, hist, lastStored, loadHist, onHistSaved, readHist, saveHist } from './hist.js';
+export { answerArrived, onAnswerArrived } from './arrivals.js';
+export { favourites, isFavourite, toggleFavourite } from './favourites.js';
 export { STORE_KEYS } from './keys.js';
 export { isStoredObject, newUserMessage, storedText } from './records.js';
 export { store } from './store.js';
+export { addUnread, clearUnread, onUnreadChanged, unreadCounts } from './unread.js';
 
-publish({ hist, lastStored, isMessage, store });
+publish({ unreadCounts, hist, lastStored, isMessage, store });

@@ -16,4 +16,6 @@ export const STORE_KEYS = {
   googleClient: 'google_client',
   googleProfile: 'google_profile',
   signingIdentity: 'sign_identity',
+  unread: 'unread',
+  favourites: 'favourites',
 };
