@@ -9,9 +9,16 @@
 #include "launch/launcher.h"
 #include "launch/platform.h"
 #include "news/feed.h"
+#include "news/query.h"
+#include "news/sources.h"
+#include "sources/source_file.h"
+#include "sources/source_store.h"
+#include "sources/sources_endpoint.h"
+#include "sources/user_feed.h"
 
 #include <csignal>
 #include <future>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -20,11 +27,14 @@
 namespace {
 
 // The news endpoint's answer as the router hands it back: JSON, never cached. Fetching blocks for
-// up to 40 s, so the server makes it on a thread of its own.
-vz::http::Answer newsAnswer(std::string_view query) {
+// up to 40 s, so the server makes it on a thread of its own. An id of the user's own sources is
+// fetched under their rule; any other goes to the fixed table.
+vz::http::Answer newsAnswer(std::string_view query, const vz::sources::SourceStore& store) {
   vz::http::Answer answer;
-  answer.later = [query = std::string(query)] {
-    vz::news::Answer news = vz::news::feed(query, vz::http::kListenPort);
+  std::optional<vz::sources::UserSource> own = store.find(vz::news::firstQueryValue(query, "id"));
+  answer.later = [query = std::string(query), own = std::move(own)] {
+    vz::news::Answer news = own ? vz::sources::userFeed(*own, vz::http::kListenPort)
+                                : vz::news::feed(query, vz::http::kListenPort);
     return vz::http::jsonAnswer(news.status, std::move(news.body));
   };
   return answer;
@@ -40,10 +50,19 @@ int main() {
   const std::string startAddress =
       "http://" + std::string(vz::http::kListenAddress) + std::string(vz::http::kStartPath);
 
+  static vz::sources::DiskSourceFile sourceFile(vz::sources::configFolder());
+  static vz::sources::SourceStore sourceStore(sourceFile);
+  static const vz::sources::SourcesEndpoint sourcesEndpoint(
+      sourceStore, vz::http::kListenPort,
+      vz::sources::configuredFixedSources(vz::news::feedSources()));
+
   static vz::http::Server server;
   static const vz::http::Router router(
       vz::assetTree(),
-      {{"/api/news", [](const vz::http::Call& call) { return newsAnswer(call.query); }}});
+      {{"/api/news",
+        [](const vz::http::Call& call) { return newsAnswer(call.query, sourceStore); }},
+       {"/api/sources", [](const vz::http::Call& call) { return sourcesEndpoint.answer(call); },
+        true}});
   const bool listening = server.open(vz::http::kListenHost, vz::http::kListenPort);
   if (listening) {
     // The listener is open before the window starts, so the browser's first connection waits in

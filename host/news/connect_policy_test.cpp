@@ -55,6 +55,25 @@ TEST(ConnectPolicy, InsideAddressesInEveryForm) {
       {"2001:db8::1", false},
       {"2606:4700::1111", false},
       {"fbff::1", false},
+      {"100.64.0.1", true},
+      {"100.127.255.255", true},
+      {"100.63.255.255", false},
+      {"100.128.0.1", false},
+      {"198.18.0.1", true},
+      {"198.19.255.255", true},
+      {"198.17.255.255", false},
+      {"198.20.0.1", false},
+      {"64:ff9b::127.0.0.1", true},
+      {"64:ff9b::10.1.2.3", true},
+      {"64:ff9b::100.64.0.1", true},
+      {"64:ff9b::8.8.8.8", false},
+      {"64:ff9b:1::10.1.2.3", false},
+      {"2002:7f00:1::", true},
+      {"2002:c0a8:101::1", true},
+      {"2002:0a00:0001:1::5", true},
+      {"2002:808:808::1", false},
+      {"::ffff:100.64.0.1", true},
+      {"::ffff:198.18.0.1", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(isInsideAddress(make_address(c.address)), c.inside) << c.address;
@@ -89,6 +108,45 @@ TEST(ConnectPolicy, AnInsideOriginAllowsInsideAddressesButNeverTheHostItself) {
   }
 }
 
+// The check made before a request goes out, through a proxy or not: the host of the address as
+// written, or every address its name resolves to.
+TEST(ConnectPolicy, AnAddressIsCheckedByItsHostLiteralOrResolved) {
+  const auto proxies = std::vector<tcp::endpoint>{at("127.0.0.1", 3128)};
+  const ConnectPolicy outside("https://news.example", kOwnPort, proxies);
+  const ConnectPolicy onTheMachine("http://localhost:8080", kOwnPort, proxies);
+  struct Case {
+    const char* address;
+    bool fromOutside;
+    bool fromTheMachine;
+  };
+  const Case cases[] = {
+      {"http://203.0.113.7/feed", true, true},
+      {"https://[2001:db8::1]:8443/", true, true},
+      {"http://127.0.0.1:8081/", false, true},
+      {"http://127.0.0.1:43871/api/news?id=kore", false, false},
+      {"http://127.0.0.1/", false, true},
+      {"http://[::1]:8081/", false, true},
+      {"http://[::ffff:127.0.0.1]:8081/", false, true},
+      {"http://[64:ff9b::a00:1]/", false, true},
+      {"http://100.64.1.1/", false, true},
+      {"http://localhost:8081/", false, true},
+      {"http://LOCALHOST.:43871/", false, false},
+      {"http://www.localhost/", false, true},
+      {"http://2130706433:8081/", false, true},
+      {"http://0x7f000001:8081/", false, true},
+      {"http://127.1:43871/", false, false},
+      {"http://127.0.0.1:3128/", true, true},    // the proxy itself
+      {"http://news.invalid/feed", true, true},  // resolves nowhere here: the proxy's to resolve
+      {"ftp://203.0.113.7/", false, false},
+      {"not an address", false, false},
+      {"http://203.0.113.7:0/", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(outside.allowsAddress(c.address), c.fromOutside) << c.address;
+    EXPECT_EQ(onTheMachine.allowsAddress(c.address), c.fromTheMachine) << c.address;
+  }
+}
+
 TEST(ConnectPolicy, TheConfiguredProxyIsReachableTheHostNever) {
   ::setenv("https_proxy", "http://127.0.0.1:3128", 1);
   ::setenv("ALL_PROXY", "[::1]", 1);
@@ -102,6 +160,25 @@ TEST(ConnectPolicy, TheConfiguredProxyIsReachableTheHostNever) {
   EXPECT_TRUE(policy.allows(at("::1", 1080)));
   EXPECT_FALSE(policy.allows(at("127.0.0.1", 9999)));
   EXPECT_FALSE(policy.allows(at("127.0.0.1", 3129)));
+}
+
+TEST(ConnectPolicy, AUserSourceReachesOnlyItsOwnInsideAddresses) {
+  const auto own = ConnectPolicy::forUserSource({make_address("192.168.1.5")}, kOwnPort);
+  EXPECT_FALSE(own.insideAllowed());
+  EXPECT_TRUE(own.allows(at("192.168.1.5", 8080)));
+  EXPECT_TRUE(own.allowsAddress("http://192.168.1.5:8080/feed"));
+  EXPECT_TRUE(own.allows(at("203.0.113.7")));
+  for (const char* other : {"192.168.1.6", "127.0.0.1", "10.0.0.1", "::1"}) {
+    EXPECT_FALSE(own.allows(at(other, 8080))) << other;
+  }
+  EXPECT_FALSE(own.allowsAddress("http://127.0.0.1:8081/"));
+  const auto onTheMachine =
+      ConnectPolicy::forUserSource({make_address("127.0.0.1"), make_address("::1")}, kOwnPort);
+  EXPECT_TRUE(onTheMachine.allowsAddress("http://localhost:8081/"));
+  EXPECT_FALSE(onTheMachine.allows(at("127.0.0.1", kOwnPort)));
+  const auto none = ConnectPolicy::forUserSource({}, kOwnPort);
+  EXPECT_FALSE(none.allowsAddress("http://localhost:8081/"));
+  EXPECT_TRUE(none.allows(at("203.0.113.7")));
 }
 
 }  // namespace

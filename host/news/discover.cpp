@@ -58,7 +58,8 @@ std::optional<std::string> toUriReference(std::string_view value) {
 
 }  // namespace
 
-std::optional<std::string> acceptedFeedAddress(std::string_view href, std::string_view base) {
+std::optional<std::string> acceptedFeedAddress(std::string_view href, std::string_view base,
+                                               FeedSchemes schemes) {
   const auto baseUrl = boost::urls::parse_uri(base);
   if (!baseUrl) return std::nullopt;
   const std::optional<std::string> reference = toUriReference(decodeHtmlReferences(href));
@@ -67,21 +68,25 @@ std::optional<std::string> acceptedFeedAddress(std::string_view href, std::strin
   if (!ref) return std::nullopt;
   boost::urls::url resolved;
   if (!boost::urls::resolve(*baseUrl, *ref, resolved)) return std::nullopt;
-  if (resolved.scheme_id() != boost::urls::scheme::https) return std::nullopt;
+  const auto scheme = resolved.scheme_id();
+  const bool plainOnPlainPage = schemes == FeedSchemes::httpOnHttpPages &&
+                                scheme == boost::urls::scheme::http &&
+                                baseUrl->scheme_id() == boost::urls::scheme::http;
+  if (scheme != boost::urls::scheme::https && !plainOnPlainPage) return std::nullopt;
   if (!resolved.has_authority() || resolved.encoded_host() != baseUrl->encoded_host()) {
     return std::nullopt;
   }
-  resolved.set_scheme_id(boost::urls::scheme::https);  // written in lower case
+  resolved.set_scheme_id(scheme);  // written in lower case
   return std::string(resolved.buffer());
 }
 
 void discoverFeeds(std::string_view body, std::string_view finalAddress,
-                   std::vector<std::string>& addresses) {
+                   std::vector<std::string>& addresses, FeedSchemes schemes) {
   for (std::string_view tag : findLinkTags(body)) {
     if (!isFeedType(tag)) continue;
     const std::optional<std::string_view> href = findHref(tag);
     if (!href) continue;
-    if (std::optional<std::string> address = acceptedFeedAddress(*href, finalAddress)) {
+    if (std::optional<std::string> address = acceptedFeedAddress(*href, finalAddress, schemes)) {
       addresses.push_back(std::move(*address));
     }
   }

@@ -76,6 +76,24 @@ TEST(DiscoverFeeds, Table) {
   for (const auto& c : cases) EXPECT_EQ(discover(c.body, c.finalAddress), c.appended) << c.what;
 }
 
+TEST(DiscoverFeeds, PlainHttpFeedsOnlyOnPlainHttpPagesWhenAllowed) {
+  const std::string page =
+      "<link type='application/rss+xml' href='/plain'>"
+      "<link type='application/rss+xml' href='http://s.example/abs'>"
+      "<link type='application/rss+xml' href='https://s.example/tls'>";
+  const auto withHttp = [&](const std::string& finalAddress) {
+    std::vector<std::string> list;
+    discoverFeeds(page, finalAddress, list, FeedSchemes::httpOnHttpPages);
+    return list;
+  };
+  EXPECT_EQ(withHttp("http://s.example/"),
+            (std::vector<std::string>{"http://s.example/plain", "http://s.example/abs",
+                                      "https://s.example/tls"}));
+  EXPECT_EQ(withHttp("https://s.example/"),
+            (std::vector<std::string>{"https://s.example/plain", "https://s.example/tls"}));
+  EXPECT_EQ(discover(page, "http://s.example/"), std::vector<std::string>{"https://s.example/tls"});
+}
+
 TEST(DiscoverFeeds, AtomSelfLinkIsFound) {
   const std::string atom =
       "<feed xmlns='http://www.w3.org/2005/Atom'><link rel='self' type='application/atom+xml' "

@@ -1,0 +1,2 @@
+// Compiles Boost.JSON (header-only distribution) into this library.
+#include <boost/json/src.hpp>
