@@ -12,7 +12,7 @@ file(MAKE_DIRECTORY ${ASSET_DIR} ${CMAKE_BINARY_DIR}/generated)
 # same weight).
 set(page_markup
   shell/sprite.html home/home.html chat-screen/chat.html voice/call.html home/contact-sheet.html
-  phone/device-box.html google/setup.html)
+  phone/device-box.html google/setup.html google/sign-in.html)
 # Insets: fragments of one subsystem that sit inside another's screen, each where that screen's
 # fragment has the marker <!--@folder/file.html@-->.
 set(page_insets

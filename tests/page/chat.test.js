@@ -535,7 +535,8 @@ test.describe('routing and other controls', () => {
     expect(await stored(page, 'draft_gpt')).toBe('טיוטה\nשורה ');
   });
 
-  for (const [width, shift, sends] of [[1280, false, true], [1280, true, false], [700, false, false], [600, false, false]]) {
+  // With a fine pointer Enter sends at any width (touch-only devices: composer-input.test.js).
+  for (const [width, shift, sends] of [[1280, false, true], [1280, true, false], [700, false, true], [600, false, true], [600, true, false]]) {
     test(`Enter at ${width}px${shift ? ' with Shift' : ''} ${sends ? 'sends' : 'adds a line'}`, async ({ page }) => {
       await page.setViewportSize({ width, height: 800 });
       await page.evaluate(() => store.set('comm_skip', true));

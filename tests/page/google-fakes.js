@@ -103,19 +103,44 @@ async function fakeGmail(page, reply) {
   return fakeJson(page, (await googleSettings(page)).gmail, reply);
 }
 
-// Answers the page's prompt dialogs with `promptAnswer` (null dismisses) and accepts its alerts.
-// Resolves to the list of dialogs seen: { type, message, defaultValue }.
-function answerDialogs(page, promptAnswer) {
-  const seen = [];
-  page.on('dialog', async (d) => {
-    seen.push({ type: d.type(), message: d.message(), defaultValue: d.defaultValue() });
-    if (d.type() === 'prompt' && promptAnswer === null) await d.dismiss();
-    else if (d.type() === 'prompt') await d.accept(promptAnswer);
-    else await d.accept();
-  });
-  return seen;
+// Drives the page's sign-in dialog as a user would: whenever it opens, the id it proposes is
+// kept in window.signInProposals, `clientId` is typed in and the sign-in button pressed (null:
+// the dialog is closed instead). Every outcome the dialog shows, error or verified account, is
+// kept in window.signInLines, and the dialog is closed after it, as a user would.
+async function driveSignIn(page, clientId) {
+  await page.evaluate((id) => {
+    const WAITING = 'ממתין לחלון ההתחברות של Google…';
+    const dialog = document.getElementById('signIn');
+    window.signInProposals = [];
+    window.signInLines = [];
+    new MutationObserver(() => {
+      if (!dialog.open) return;
+      const field = document.getElementById('signInClient');
+      window.signInProposals.push(field.value);
+      if (id === null) {
+        dialog.close();
+        return;
+      }
+      field.value = id;
+      document.getElementById('signInGo').click();
+    }).observe(dialog, { attributes: true, attributeFilter: ['open'] });
+    for (const line of ['signInError', 'signInStatus']) {
+      const el = document.getElementById(line);
+      new MutationObserver(() => {
+        const t = el.textContent;
+        if (!t || t === WAITING) return;
+        window.signInLines.push(t);
+        if (dialog.open) dialog.close();
+      }).observe(el, { childList: true, characterData: true, subtree: true });
+    }
+  }, clientId);
+}
+
+// The outcomes the sign-in dialog showed so far.
+function signInLines(page) {
+  return page.evaluate(() => window.signInLines);
 }
 
 module.exports = {
-  googleSettings, fakeIdentity, fakeUserInfo, fakeGmail, answerDialogs,
+  googleSettings, fakeIdentity, fakeUserInfo, fakeGmail, driveSignIn, signInLines,
 };

@@ -174,7 +174,7 @@ test('confirmPickedFile deletes or cancels the picked file', async ({ page }) =>
   expect(r.alerts).toEqual(['הקובץ נמחק.', 'המחיקה בוטלה.']);
 });
 
-test('a command typed in a bot chat is answered there without the service', async ({ page }) => {
+test('with a device, a command typed in a bot chat is answered there without the service', async ({ page }) => {
   await seed(page, {});
   await page.evaluate(() => saveKey('gpt', 'sk-test'));
   const asked = [];
@@ -182,10 +182,13 @@ test('a command typed in a bot chat is answered there without the service', asyn
     asked.push(route.request().url());
     return route.abort();
   });
+  await page.evaluate(() => {
+    window.nativeAction = (a) => (a === 'listApps' ? '[["וואטסאפ","com.whatsapp"]]' : '');
+  });
   await page.evaluate(() => openChat('gpt'));
   await page.fill('#inp', 'פתח וואטסאפ');
   await page.press('#inp', 'Enter');
-  const line = 'לא נמצאה אפליקציה אחת בשם וואטסאפ. נסה את השם המופיע במסך הבית.';
+  const line = NOT_DONE;
   await expect(page.locator('#msgs .m')).toHaveText([/פתח וואטסאפ/, new RegExp(line)]);
   const h = await page.evaluate(() => JSON.parse(localStorage.getItem('h_gpt')));
   expect(h.map((m) => [m.r, m.text, 'att' in m])).toEqual([['user', 'פתח וואטסאפ', false], ['bot', line, false]]);

@@ -7,7 +7,7 @@ test.use({
   launchOptions: { executablePath: CHROMIUM_PATH, args: [...CHROMIUM_ARGS, '--use-fake-device-for-media-stream'] },
 });
 
-const REFUSED = /^ההרשאה לא התקבלה\. בדוק הגדרות פרטיות ב-Windows ובדפדפן: \S.*/;
+const REFUSED = /^ההרשאה לא התקבלה\. בדוק את הגדרות הפרטיות של Linux ושל הדפדפן: \S.*/;
 
 // Keeps every stream the page is given, to see whether its tracks were stopped.
 async function watchStreams(page) {
@@ -43,8 +43,9 @@ for (const [action, permission, kind] of [['permissions', 'microphone', 'audio']
   });
 }
 
-test('refused notifications show the browser\'s answer word', async ({ page, context }) => {
+test('refused notifications are told in Hebrew', async ({ page, context }) => {
   await context.grantPermissions([]);
   await page.click('#setup [data-action="notify"]');
-  await expect(page.locator('#settingsStatus')).toHaveText(/^התראות: (denied|default)$/);
+  await expect(page.locator('#settingsStatus'))
+    .toHaveText(/^התראות: (חסומות\. אפשר להתיר אותן בהגדרות האתר בדפדפן\.|לא התקבלה החלטה\. אפשר לבקש שוב\.)$/);
 });

@@ -1,5 +1,5 @@
 // The setup dialog: offered once, closed by its finish button, reopened from home, and its
-// permission buttons report the browser's answer in the status line.
+// permission buttons report the browser's answer in Hebrew, naming the system the page runs on.
 const { test, expect } = require('./harness');
 
 test('the finish button closes the first-start dialog and the permissions button reopens it', async ({ page, pageErrors }) => {
@@ -14,9 +14,9 @@ test('the finish button closes the first-start dialog and the permissions button
 test('permission buttons show the browser answer or the refusal with its reason', async ({ page, context }) => {
   await context.grantPermissions(['notifications']);
   await page.click('#setup [data-action="notify"]');
-  await expect(page.locator('#settingsStatus')).toHaveText('התראות: granted');
+  await expect(page.locator('#settingsStatus')).toHaveText('התראות: מאושרות.');
   // The headless browser has no microphone, so the request fails with the browser's reason.
   await page.click('#setup [data-action="permissions"]');
   await expect(page.locator('#settingsStatus'))
-    .toHaveText(/^ההרשאה לא התקבלה\. בדוק הגדרות פרטיות ב-Windows ובדפדפן: .+/);
+    .toHaveText(/^ההרשאה לא התקבלה\. בדוק את הגדרות הפרטיות של Linux ושל הדפדפן: .+/);
 });

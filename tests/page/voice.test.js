@@ -38,7 +38,7 @@ const stored = (page, k) => page.evaluate((c) => JSON.parse(localStorage.getItem
 const status = (page) => page.locator('#callStat');
 
 test('a Gemini turn is stored, drawn, spoken and followed by the next listen', async ({ page, pageErrors }) => {
-  await callPage(page, false, ['gemini'], 'claude');
+  await callPage(page, false, ['gemini'], 'gemini');
   const calls = await fakeService(page, 'gemini', (c) => (isTts(c) ? TTS_AUDIO : ANSWER.gemini('שלום לך')));
   await script(page, [{ text: 'מה שלומך' }]);
   await page.click('#dial');
@@ -106,8 +106,13 @@ test('hanging up while the bot thinks keeps the question and drops the answer', 
   await expect(page.locator('#retryVoice')).toBeHidden();
 });
 
-test('a phone command spoken in a call is carried out, not sent', async ({ page }) => {
+test('with a device, a phone command spoken in a call is carried out, not sent', async ({ page }) => {
   await callPage(page, false, ['gemini'], 'gemini');
+  // A device build's bridge: the desktop's capture for listening, nothing done otherwise.
+  await page.evaluate(() => {
+    const desktop = window.nativeAction;
+    window.nativeAction = (a) => (a === 'listen' ? desktop(a) : '');
+  });
   const calls = await fakeService(page, 'gemini', () => ANSWER.gemini('x'));
   await script(page, [{ text: 'גימיני, ווליום 40 אחוז' }]);
   await page.click('#dial');
@@ -119,6 +124,38 @@ test('a phone command spoken in a call is carried out, not sent', async ({ page 
 
 test.describe('with a browser voice', () => {
   test.use({ voices: true });
+  test('with only a Claude key: the icon calls Claude, thinks as Claude, sends nothing to Gemini, shows plain text', async ({ page, voices, pageErrors }) => {
+    await callPage(page, voices, ['claude'], 'claude');
+    await expect(page.locator('#dial')).toHaveAttribute('aria-label', 'חיוג לקלוד');
+    const gemini = await fakeService(page, 'gemini', () => ANSWER.gemini('x'));
+    const claude = await fakeService(page, 'claude', () => ({
+      ...ANSWER.claude('**Transformer** הוא מודל.\n\n- שכבות *קשב*\n- `code`'), delay: 600,
+    }));
+    await script(page, [{ error: 'network' }, { text: 'פתח לי מסעדה בתל אביב - תוכנית עסקית' }]);
+    // Every status line shown, however briefly.
+    await page.evaluate(() => {
+      window.statusLines = [];
+      new MutationObserver(() => window.statusLines.push($('callStat').textContent))
+        .observe($('callStat'), { childList: true, characterData: true, subtree: true });
+    });
+    await page.click('#dial');
+    await expect(page.locator('#callName')).toHaveText('קלוד');
+    await expect(status(page)).toHaveText(/תמלול הקלטה דורש מפתח Gemini/);
+    await expect(page.locator('#retryVoice')).toBeVisible();
+    await page.click('#retryVoice');
+    const plain = 'Transformer הוא מודל. שכבות קשב code';
+    await expect.poll(() => page.evaluate(() => window.__speech.spoken.map((s) => s.text))).toEqual([plain]);
+    const lines = await page.evaluate(() => window.statusLines);
+    expect(lines.slice(lines.indexOf('קלוד חושב…'))).toEqual(['קלוד חושב…', plain, LISTENING]);
+    expect(gemini).toEqual([]);
+    expect(claude).toHaveLength(1);
+    // The sentence, a command on a device, reached Claude on the desktop.
+    expect((await stored(page, 'claude')).map((m) => m.text)).toEqual([
+      'פתח לי מסעדה בתל אביב - תוכנית עסקית', '**Transformer** הוא מודל.\n\n- שכבות *קשב*\n- `code`',
+    ]);
+    expect(pageErrors).toEqual([]);
+  });
+
   test('a long press calls the open chat bot, spoken by the browser', async ({ page, voices }) => {
     await callPage(page, voices, ['claude'], 'claude');
     await fakeService(page, 'claude', () => ANSWER.claude('היי מקלוד'));

@@ -29,6 +29,12 @@ function answer(action) {
   return '';
 }
 
+// Whether a device build put its own nativeAction on window in place of this one: only then can
+// a phone command be carried out.
+export function devicePresent() {
+  return typeof window.nativeAction === 'function' && window.nativeAction !== nativeAction;
+}
+
 export function nativeAction(action) {
   try {
     return answer(String(action));

@@ -76,6 +76,12 @@ export function updBtn() {
   $('sIc').querySelector('use').setAttribute('href', '#' + icon);
 }
 
+// While dictation listens the send button shows it and its next press ends the dictation.
+export function setSendListening(flag) {
+  $('send').classList.toggle('listening', flag);
+  $('send').setAttribute('aria-pressed', String(flag));
+}
+
 export function setRunning(flag) {
   markRunning(flag);
   updBtn();

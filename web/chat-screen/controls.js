@@ -1,9 +1,10 @@
-/* onChatControl: the chat screen's buttons and text field by what they do, for the folders that
-   act on them (the chat, the composer, the call). */
+/* onChatControl: the chat screen itself, its buttons and text field by what they do, for the
+   folders that act on them (the chat, the composer, the call). */
 
 import { $ } from '../shell/index.js';
 
 const CONTROLS = {
+  screen: 'chat',
   back: 'back',
   dial: 'dial',
   model: 'mModel',

@@ -27,6 +27,12 @@ export function setSub(text, typing, quiet) {
   s.className = typing ? 'ty' : '';
 }
 
+// The phone icon's label and tooltip: whom it calls from this chat.
+export function setDialLabel(text) {
+  $('dial').setAttribute('aria-label', text);
+  $('dial').title = text;
+}
+
 // Menu items by name: model, deep, apk, key or clear.
 export function showMenuItem(name, shown) {
   $(MENU_ITEMS[name]).style.display = shown ? '' : 'none';

@@ -10,11 +10,12 @@ import { publishLive } from '../publish.js';
 
 export {
   clearComposer, composerDraft, composerText, focusComposer, growComposer, insertInComposer,
-  sendIcon, sendStops, setComposerPlaceholder, setComposerText, setRunning, updBtn,
+  sendIcon, sendStops, setComposerPlaceholder, setComposerText, setRunning, setSendListening,
+  updBtn,
 } from './composer.js';
 export { onChatControl } from './controls.js';
 export {
-  focusChatName, setChatHeader, setMenuText, setModeSwitches, setSub, showMenuItem,
+  focusChatName, setChatHeader, setDialLabel, setMenuText, setModeSwitches, setSub, showMenuItem,
 } from './header.js';
 export { cardError, keyField, maskedField, prefillField, saveOnEnter } from './key-card.js';
 export { closeMenu, menuButton, wireMenu } from './menu.js';

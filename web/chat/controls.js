@@ -2,13 +2,14 @@
    wireChat attaches their handlers. */
 
 import {
-  cardField, closeMenu, composerDraft, cur, growComposer, onChatControl, updBtn, wireMenu,
+  cardField, chatScreenShown, closeMenu, composerDraft, cur, growComposer, onChatControl, updBtn,
+  wireMenu,
 } from '../chat-screen/index.js';
 import { showCommKeys, stopRun } from '../community/index.js';
-import { onAttach } from '../composer/index.js';
+import { enterSends, onAttach } from '../composer/index.js';
 import { openModels } from '../models/index.js';
 import { onApkButton } from '../render/index.js';
-import { focusListRow, refreshList, show } from '../shell/index.js';
+import { focusListRow, onBack, refreshList, show } from '../shell/index.js';
 import { STORE_KEYS, store } from '../store/index.js';
 import { apkClick } from './apk-button.js';
 import { clearChat } from './clear.js';
@@ -16,9 +17,6 @@ import { showKey } from './keycard.js';
 import { toggleApk, toggleDeep } from './modes.js';
 import { send, sendClick } from './send.js';
 import { isBotChat } from './state.js';
-
-// Above this window width the Enter key sends; below it adds a line, as on a phone.
-const ENTER_SENDS_ABOVE = 700;
 
 // Home comes back with the row of the chat just left under focus.
 export function back() {
@@ -48,7 +46,7 @@ function openModelPicker() {
 
 function onComposerKey(e) {
   if (e.key !== 'Enter' || e.shiftKey || e.isComposing) return;
-  if (window.innerWidth <= ENTER_SENDS_ABOVE) return;
+  if (!enterSends()) return;
   e.preventDefault();
   send();
 }
@@ -61,6 +59,7 @@ function onComposerInput() {
 
 export function wireChat() {
   onChatControl('back', back);
+  onBack(chatScreenShown, back);
   wireMenu();
   onChatControl('model', openModelPicker);
   onChatControl('deep', toggleDeep);

@@ -20,7 +20,7 @@ export {
 } from './contacts.js';
 export { wireChat } from './controls.js';
 export { slimHist } from './exchange.js';
-export { answerCommandsWith, onKeySaved } from './hooks.js';
+export { answerCommandsWith, dictateWith, onKeySaved } from './hooks.js';
 export { showKey } from './keycard.js';
 export { openChat } from './open.js';
 export { isBotChat } from './state.js';

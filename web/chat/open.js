@@ -3,14 +3,14 @@
 
 import {
   cardField, cardShown, closeMenu, focusChatName, focusComposer, setChatHeader,
-  setComposerPlaceholder, setComposerText, setCur, setMenuText, setPendingDial, setSub,
+  setComposerPlaceholder, setDialLabel, setComposerText, setCur, setMenuText, setPendingDial, setSub,
   showMenuItem,
 } from '../chat-screen/index.js';
 import { showCommKeys, stopRun } from '../community/index.js';
 import { clearAtt, closePicker } from '../composer/index.js';
 import { BOTS, KEYS, hasKey } from '../gateway/index.js';
 import { closeModels } from '../models/index.js';
-import { IMG, chatEl, gav, refreshList, show, sidePaneShown } from '../shell/index.js';
+import { IMG, chatEl, gav, markOpened, refreshList, show, sidePaneShown } from '../shell/index.js';
 import { STORE_KEYS, loadHist, store } from '../store/index.js';
 import { contactAv, contactOf, isContact } from './contacts.js';
 import { showKey } from './keycard.js';
@@ -37,6 +37,8 @@ function chatHeader(id) {
     img.height = 40;
     setChatHeader(BOTS[id].n, img);
   }
+  // The phone icon calls a bot chat's own bot; elsewhere it calls Gemini.
+  setDialLabel('חיוג ל' + BOTS[isBotChat(id) ? id : 'gemini'].n);
 }
 
 function chatMenu(id) {
@@ -79,6 +81,7 @@ export function openChat(id) {
   setComposerPlaceholder(composerPlaceholder(id));
   loadHist(id);
   show('chat');
+  markOpened();
   loadDraft(id);
   closeMenu();
   closeModels();

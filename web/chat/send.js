@@ -1,11 +1,11 @@
 /* Sending what the composer holds: the routing of send() to the community, a contact, a phone
-   command or the private exchange, and the stop click of a community run. */
+   command or the private exchange, and the send button's click (stop, dictate or send). */
 
 import {
-  busy, clearComposer, composerText, cur, sendStops, setSub, updBtn,
+  busy, clearComposer, composerText, cur, sendIcon, sendStops, setSub, updBtn,
 } from '../chat-screen/index.js';
 import { runGroup, stopRun } from '../community/index.js';
-import { clearAtt, pendingAtt } from '../composer/index.js';
+import { clearAtt, pendingAtt, takeLongPress } from '../composer/index.js';
 import { BOTS, takesDocuments } from '../gateway/index.js';
 import { bubble, isolate, note, scrollToEnd } from '../render/index.js';
 import { STORE_KEYS, appendMessage, newUserMessage, saveHist, store } from '../store/index.js';
@@ -13,7 +13,7 @@ import { isContact, sendToContact } from './contacts.js';
 import { sendPrivate } from './exchange.js';
 import { idle } from './modes.js';
 import { isBotChat } from './state.js';
-import { commandLine } from './hooks.js';
+import { commandLine, dictate } from './hooks.js';
 
 const NO_DOCUMENTS_NOTE = ' לא יכול לקרוא קובצי PDF. ההודעה נשארה בתיבה: הסר את הקובץ או שלח אותו לבוט אחר.';
 const STILL_PENDING_NOTE = 'עדיין ממתין לתשובה הקודמת. ההודעה נשארה בתיבה, שלח אותה כשהתשובה תגיע.';
@@ -50,8 +50,8 @@ function sendCommunity(text, att) {
   runGroup();
 }
 
-// A phone command is answered locally; anything else goes to the bot, unless another private
-// answer is still pending or the bot's service cannot read the attached document: then the text
+// A phone command (a whole message, where a device carries it out) is answered locally; anything
+// else goes to the bot, unless another private answer is still pending or the bot's service cannot read the attached document: then the text
 // and the attachment stay in the composer.
 function sendBot(text, att) {
   const answer = att ? null : commandLine(text);
@@ -83,8 +83,15 @@ function keepDeviceAnswer(text, answer) {
   scrollToEnd();
 }
 
-// The send button: stops a community run when its icon is the stop square, else sends.
+// The send button: nothing more after a long press (it started a call); stops a community run
+// when its icon is the stop square; dictates when it shows the microphone with nothing to send;
+// else sends.
 export function sendClick() {
+  if (takeLongPress()) return;
+  if (sendIcon() === 'i-mic' && !pendingAtt) {
+    dictate();
+    return;
+  }
   if (sendStops()) {
     stopRun();
     updBtn();

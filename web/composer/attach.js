@@ -75,7 +75,8 @@ function attachmentOf(file, content) {
   return [{ kind: 'text', text: content.slice(0, ATT_TEXT_KEEP), name: file.name }, null];
 }
 
-async function attachFile(file) {
+// Makes `file` the pending attachment, or notes why it cannot be.
+export async function attachFile(file) {
   if (file.size > ATT_MAX_BYTES) {
     note(ATT_TOO_BIG);
     return;

@@ -9,8 +9,9 @@ import { publish, publishLive } from '../publish.js';
 
 export { clearAtt, onAttach, pendingAtt } from './attach.js';
 export { wireComposer } from './input.js';
+export { enterSends } from './enter-key.js';
 export { closePicker } from './picker.js';
-export { onLongPress } from './press.js';
+export { onLongPress, takeLongPress } from './press.js';
 
 publish({ clearAtt, EMOJIS, buildEmoji, buildStickers });
 publishLive({ pendingAtt: () => pendingAtt });

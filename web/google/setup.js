@@ -1,16 +1,27 @@
 // The setup dialog: opened from the home screen's permissions button (and once at the first
-// start), it asks the browser for the microphone, camera and notification permissions and offers
-// the Google sign-in. Provides wireSetup and offerSetupOnce.
+// start), it asks the browser for the microphone, camera and notification permissions, reports
+// their states in Hebrew with advice for the system it runs on, and offers the Google sign-in.
+// Provides wireSetup (which wires the sign-in dialog too) and offerSetupOnce.
 
 import { failureText } from '../failure-text.js';
 import { onPermissionsButton } from '../home/index.js';
-import { $ } from '../shell/index.js';
+import { $, markOpened } from '../shell/index.js';
 import { STORE_KEYS, store } from '../store/index.js';
-import { googleConnect } from './connect.js';
+import { googleConnect, wireSignIn } from './connect.js';
+import { osName } from './os-name.js';
 
 /* ---------- permission requests ---------- */
 
-const SETUP_REFUSED = 'ההרשאה לא התקבלה. בדוק הגדרות פרטיות ב-Windows ובדפדפן: ';
+// The browser's notification answer words, as the user reads them.
+const NOTIFY_STATES = {
+  granted: 'התראות: מאושרות.',
+  denied: 'התראות: חסומות. אפשר להתיר אותן בהגדרות האתר בדפדפן.',
+  default: 'התראות: לא התקבלה החלטה. אפשר לבקש שוב.',
+};
+
+function refused() {
+  return 'ההרשאה לא התקבלה. בדוק את הגדרות הפרטיות של ' + osName() + ' ושל הדפדפן: ';
+}
 
 function setSetupStatus(text) {
   $('settingsStatus').textContent = text;
@@ -23,16 +34,17 @@ async function requestCapture(constraints) {
     stream.getTracks().forEach((track) => track.stop());
     setSetupStatus('ההרשאה אושרה');
   } catch (err) {
-    setSetupStatus(SETUP_REFUSED + failureText(err));
+    setSetupStatus(refused() + failureText(err));
   }
 }
 
 async function requestNotifications() {
   try {
     const answer = await Notification.requestPermission();
-    setSetupStatus('התראות: ' + answer);
+    setSetupStatus(Object.prototype.hasOwnProperty.call(NOTIFY_STATES, answer)
+      ? NOTIFY_STATES[answer] : 'התראות: ' + answer);
   } catch (err) {
-    setSetupStatus(SETUP_REFUSED + failureText(err));
+    setSetupStatus(refused() + failureText(err));
   }
 }
 
@@ -40,14 +52,21 @@ const SETUP_ACTIONS = {
   permissions: () => requestCapture({ audio: true }),
   camera: () => requestCapture({ video: true }),
   notify: requestNotifications,
-  // The dialog stays open behind the sign-in.
+  // The setup dialog stays open under the sign-in dialog.
   google: googleConnect,
 };
 
 /* ---------- wiring ---------- */
 
+function openSetup() {
+  if ($('setup').open) return;
+  $('setup').showModal();
+  markOpened();
+}
+
 export function wireSetup() {
-  onPermissionsButton(() => { if (!$('setup').open) $('setup').showModal(); });
+  onPermissionsButton(openSetup);
+  wireSignIn();
   $('finishSetup').addEventListener('click', () => $('setup').close());
   for (const [action, run] of Object.entries(SETUP_ACTIONS)) {
     $('setup').querySelector(`[data-action="${action}"]`).addEventListener('click', run);
@@ -58,5 +77,5 @@ export function wireSetup() {
 export function offerSetupOnce() {
   if (store.get(STORE_KEYS.setupOffered, false) === true) return;
   store.set(STORE_KEYS.setupOffered, true);
-  $('setup').showModal();
+  openSetup();
 }

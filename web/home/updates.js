@@ -5,10 +5,20 @@
 import { onNewsAction } from '../bridge/index.js';
 import { linkBase } from '../chat/index.js';
 import { fillIsolated } from '../render/index.js';
-import { $, show } from '../shell/index.js';
+import { $, markOpened, onBack, show } from '../shell/index.js';
 import { homeRow } from './rows.js';
 import { SETTINGS, isPlaceholder, unsetLine } from '../settings.js';
 import { channelFrame, renderNews } from '../news/index.js';
+
+// The browser's Back returns from the updates screen to the tab.
+function showUpdates() {
+  show('updView');
+  markOpened();
+}
+
+function updatesShown() {
+  return $('updView').classList.contains('on');
+}
 
 function forumAddress() {
   return linkBase(SETTINGS.forumSite) + '/recent';
@@ -26,7 +36,7 @@ function forumUnsetNotice() {
 function openForum() {
   if (isPlaceholder(SETTINGS.forumSite)) {
     $('updFrame').replaceChildren(forumUnsetNotice());
-    show('updView');
+    showUpdates();
     return;
   }
   const f = document.createElement('iframe');
@@ -34,7 +44,7 @@ function openForum() {
   f.className = 'forumFrame';
   f.src = forumAddress();
   $('updFrame').replaceChildren(f);
-  show('updView');
+  showUpdates();
 }
 
 // Answers whether a source with that id exists and was opened.
@@ -42,7 +52,7 @@ function openChannel(id) {
   const frame = channelFrame(id);
   if (!frame) return false;
   $('updFrame').replaceChildren(frame);
-  show('updView');
+  showUpdates();
   return true;
 }
 
@@ -63,6 +73,7 @@ function onChannelMessage(event) {
 
 export function wireUpdates() {
   $('updBack').addEventListener('click', closeUpdates);
+  onBack(updatesShown, closeUpdates);
   window.addEventListener('message', onChannelMessage);
   onNewsAction(openChannel);
 }

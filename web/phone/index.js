@@ -1,5 +1,6 @@
 // Phone: the phone-command interpreter (parsePhoneCommand, resolveDevice) and its command
-// panel. wirePhone attaches the panel and hands the chat and the call the interpreter's hooks.
+// panel. wirePhone attaches the panel and hands the chat and the call the interpreter's hooks,
+// which take only a whole command and only where a device carries it out (chatCommand).
 // This entry module exports what other folders use; publish puts the names that device code and
 // the tests reach on window.
 
@@ -13,14 +14,15 @@ import {
 import { parsePhoneCommand } from './parse.js';
 import { resolveDevice, systemAction } from './resolve.js';
 import { APP_ALIASES, commandSettings, screenActions } from './tables.js';
+import { chatCommand } from './whole-command.js';
 import { publish, publishLive } from '../publish.js';
 
 export { commandPanel } from './panel.js';
 
 export function wirePhone() {
   wirePanel();
-  answerCommandsWith(runDevice);
-  handUtterancesTo({ dictation: takeDictation, command: runDevice, captureGaveUp: dictationGaveUp });
+  answerCommandsWith(chatCommand);
+  handUtterancesTo({ dictation: takeDictation, command: chatCommand, captureGaveUp: dictationGaveUp });
   handleCallback('pickedFile', confirmPickedFile);
 }
 

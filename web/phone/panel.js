@@ -3,7 +3,7 @@
    while a call runs), the panel's speak button dictates through the bridge's "listen"
    (localSpeech), and confirmPickedFile finishes a file deletion a device side started. */
 
-import { $ } from '../shell/index.js';
+import { $, markOpened } from '../shell/index.js';
 import { callActive, nativeAction, setCallStatus } from '../voice/index.js';
 import { parsePhoneCommand } from './parse.js';
 import { resolveDevice, systemAction } from './resolve.js';
@@ -29,7 +29,10 @@ export function runDevice(text) {
 
 export function commandPanel() {
   const box = $('deviceBox');
-  if (!box.open) box.showModal();
+  if (!box.open) {
+    box.showModal();
+    markOpened();
+  }
   $('phoneText').focus();
 }
 

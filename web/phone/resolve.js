@@ -45,6 +45,11 @@ function numbersOf(name) {
   return [...new Set(found.map(digitsOf).filter(n => n !== ''))];
 }
 
+// Whether `value` is a number as said, or a name some contact (the page's or the device's) has.
+export function reachable(value) {
+  return PHONE_CHARS.test(value) || numbersOf(value).length > 0;
+}
+
 function callNumber(value) {
   let number = digitsOf(value);
   if (!PHONE_CHARS.test(value)) {
@@ -61,9 +66,11 @@ function callNumber(value) {
 
 /* ---------- apps ---------- */
 
-function appAction(key, name) {
+// The package ids of the device's apps that `name` names (by label, id or alias); null when the
+// device gives no app list.
+export function appsNamed(name) {
   const list = parsedAnswer('listApps');
-  if (!list) return 'רשימת האפליקציות אינה זמינה.';
+  if (!list) return null;
   const term = String(name).trim().toLowerCase();
   const alias = Object.prototype.hasOwnProperty.call(APP_ALIASES, term) ? APP_ALIASES[term] : null;
   const ids = new Set();
@@ -73,6 +80,12 @@ function appAction(key, name) {
     const id = String(app[1] == null ? '' : app[1]);
     if (label === term || id === term || (alias !== null && id === alias)) ids.add(id);
   }
+  return ids;
+}
+
+function appAction(key, name) {
+  const ids = appsNamed(name);
+  if (!ids) return 'רשימת האפליקציות אינה זמינה.';
   if (ids.size !== 1) return 'לא נמצאה אפליקציה אחת בשם ' + name + '. נסה את השם המופיע במסך הבית.';
   const id = [...ids][0];
   if (key === 'app') return systemAction('launch:' + id, 'האפליקציה נפתחה.');

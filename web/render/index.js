@@ -16,7 +16,7 @@ export { dlFile } from './files.js';
 export { fname, titleOf } from './parse.js';
 export { wirePreview } from './preview.js';
 export { fillIsolated, isolate } from '../isolate.js';
-export { plainLine } from './plain-text.js';
+export { plainLine, plainText } from './plain-text.js';
 export { onApkButton } from './code-box.js';
 
 publish({

@@ -1,6 +1,6 @@
 /* An answer as a line of plain text: plainLine gives the words a reader sees in a rendered
    answer (no Markdown markers, formulas as their TeX, code as its text), on one line, for the
-   home list's previews. */
+   home list's previews; plainText does the same for a whole answer. */
 
 import { parseMarkdown } from './markdown.js';
 import { parseParts } from './parse.js';
@@ -44,6 +44,11 @@ function wordsOf(text) {
     }
   }
   return out.join(' ').replace(/\s+/g, ' ').trim();
+}
+
+// The whole answer as a reader sees it, on one line (the call shows and speaks it).
+export function plainText(text) {
+  return wordsOf(String(text == null ? '' : text));
 }
 
 export function plainLine(text) {

@@ -9,6 +9,8 @@ import { show } from './screens.js';
 import { publish } from '../publish.js';
 
 export { announce } from './announce.js';
+export { onBack } from './back.js';
+export { markOpened } from './history-entries.js';
 export { COL, IMG, gav } from './avatars.js';
 export { $, chatEl, escapeAttr } from './dom.js';
 export { spriteIcon } from './icons.js';

@@ -1,7 +1,10 @@
 // Overlays: the sheets, panels, menu and preview that open over a screen. openOverlay shows one,
 // remembers what had focus and moves focus into it; a modal one also makes the rest of the page
 // inert, so Tab, clicks and screen readers stay inside. closeOverlay hides it and gives focus
-// back to what opened it. Escape closes the topmost one (a native modal dialog handles its own).
+// back to what opened it. Escape closes the topmost one (a native modal dialog handles its own);
+// each opening makes a history entry, so the browser's Back closes it too (back.js).
+
+import { markOpened } from './history-entries.js';
 
 /* ---------- the stack of open overlays ---------- */
 
@@ -14,6 +17,10 @@ function entryOf(el) {
 
 export function isOverlayOpen(el) {
   return entryOf(el) !== null;
+}
+
+export function overlayOpen() {
+  return overlays.length > 0;
 }
 
 /* ---------- inert outside a modal overlay ---------- */
@@ -76,6 +83,7 @@ export function openOverlay(el, { show, hide, modal = false, focus, fallback, mo
     via: holder ? holder.opener : null,
     inerted: modal ? inertOutside(el) : [],
   });
+  markOpened();
   if (!moveFocus) return;
   const target = resolve(focus) || firstFocusable(el);
   if (target) target.focus();
@@ -103,15 +111,22 @@ export function closeShown(el, cls = 'on') {
   el.classList.remove(cls);
 }
 
-/* ---------- Escape ---------- */
+/* ---------- Escape and Back ---------- */
 
-function closeTopmost(e) {
+// Closes the topmost overlay; false when none is open.
+export function closeTopmostOverlay() {
+  if (overlays.length === 0) return false;
+  closeOverlay(overlays[overlays.length - 1].el);
+  return true;
+}
+
+function closeOnEscape(e) {
   if (e.key !== 'Escape' || e.defaultPrevented || overlays.length === 0) return;
   if (document.querySelector('dialog[open]:modal')) return;
   e.preventDefault();
-  closeOverlay(overlays[overlays.length - 1].el);
+  closeTopmostOverlay();
 }
 
 export function wireOverlays() {
-  document.addEventListener('keydown', closeTopmost);
+  document.addEventListener('keydown', closeOnEscape);
 }

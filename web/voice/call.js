@@ -1,10 +1,11 @@
-/* Starting and ending a call: dialGemini (the dial buttons), openCall (also the composer's long
-   press and a pending Gemini dial), closeCall (hang-up) and listenTurn, which starts each turn. */
+/* Starting and ending a call: dialOpenChat (the chat header's phone icon), dialGemini (the calls
+   tab), openCall (also the composer's long press and a pending Gemini dial), closeCall (hang-up,
+   also the browser's Back) and listenTurn, which starts each turn. */
 
 import { isBotChat, openChat, showKey } from '../chat/index.js';
 import { cur, pendingDial, setPendingDial } from '../chat-screen/index.js';
 import { BOTS, hasKey } from '../gateway/index.js';
-import { $, IMG, show } from '../shell/index.js';
+import { $, IMG, markOpened, show } from '../shell/index.js';
 import { nativeAction } from './bridge.js';
 import { abortRecognition, stopDesktopRecording } from './capture.js';
 import { cancelSpeech, closeAudio } from './playback.js';
@@ -36,12 +37,20 @@ export function openCall() {
   $('callName').textContent = BOTS[k].n;
   $('callAv').src = IMG[k];
   show('callScr');
+  markOpened();
   listenTurn();
 }
 
 export function dialGemini() {
   openChat('gemini');
   openCall();
+}
+
+// The header's phone icon: a call with the open chat's bot; from the community or a contact's
+// chat, a call with Gemini.
+export function dialOpenChat() {
+  if (isBotChat(cur)) openCall();
+  else dialGemini();
 }
 
 export function closeCall() {

@@ -1,13 +1,13 @@
 /* Capturing one utterance on the desktop: the browser's speech recognition (desktopListen) and,
    during a call when recognition fails or hears nothing, a six-second recording that Gemini
-   transcribes (recordGemini). The text is delivered through window.onVoiceResult, the same
+   transcribes (recordGemini), only when a Gemini key is stored. Dictation shares the helpers. The text is delivered through window.onVoiceResult, the same
    callback a device bridge uses.
 
    Capture guard: desktopVoiceEpoch rises at every listen and at hang-up; a capture acts only
    under the epoch it started with. */
 
 import { failureText } from '../failure-text.js';
-import { getModel, loadKey } from '../gateway/index.js';
+import { getModel, hasKey, loadKey } from '../gateway/index.js';
 import { captureGaveUp } from './hooks.js';
 import { transcribe } from './gemini-audio.js';
 import { callActive } from './state.js';
@@ -19,6 +19,8 @@ const NO_MIC = 'אין גישה למיקרופון: ';
 const NO_RECORDING = 'הקלטה לא זמינה: ';
 const RECORDING = 'מקליט 6 שניות – דבר עכשיו';
 const TRANSCRIBING = 'מתמלל את ההקלטה…';
+const NO_GEMINI_KEY =
+  'הדיבור לא זוהה, ותמלול הקלטה דורש מפתח Gemini שאינו שמור. אפשר לנסות שוב או לשמור מפתח בצ׳אט של גימיני.';
 
 let recog = null;
 let desktopVoiceEpoch = 0;
@@ -28,15 +30,15 @@ let desktopTimer = 0;
 
 /* ---------- helpers ---------- */
 
-function stopTracks(stream) {
+export function stopTracks(stream) {
   for (const t of stream.getTracks()) t.stop();
 }
 
-function microphone() {
+export function microphone() {
   return navigator.mediaDevices.getUserMedia({ audio: true });
 }
 
-function recognitionClass() {
+export function recognitionClass() {
   return window.SpeechRecognition || window.webkitSpeechRecognition || null;
 }
 
@@ -44,13 +46,13 @@ function deliver(text) {
   window.onVoiceResult(text);
 }
 
-function firstTranscript(event) {
+export function firstTranscript(event) {
   const alt = event && event.results && event.results[0] && event.results[0][0];
   return alt && typeof alt.transcript === 'string' ? alt.transcript : '';
 }
 
 // The base64 data of a blob: its data URL cut after the first comma.
-function blobBase64(blob) {
+export function blobBase64(blob) {
   return new Promise((resolve, reject) => {
     const r = new FileReader();
     r.onload = () => {
@@ -64,11 +66,13 @@ function blobBase64(blob) {
 
 /* ---------- speech recognition ---------- */
 
-// Recognition failed or stopped hearing nothing: in a call the recording takes over; outside a
-// call the phone panel hears about it.
+// Recognition failed or stopped hearing nothing: in a call the recording takes over when a
+// Gemini key can transcribe it (no recording goes out without one); outside a call the phone
+// panel hears about it.
 function recognitionGaveUp(epoch, message) {
-  if (callActive) recordGemini(epoch);
-  else captureGaveUp(message);
+  if (!callActive) captureGaveUp(message);
+  else if (hasKey('gemini')) recordGemini(epoch);
+  else retry(NO_GEMINI_KEY);
 }
 
 function startRecognition(Recognition, epoch) {

@@ -6,9 +6,9 @@
 import { slimHist } from '../chat/index.js';
 import { cur } from '../chat-screen/index.js';
 import { failureText } from '../failure-text.js';
-import { getModel, loadKey, storedKey } from '../gateway/index.js';
+import { BOTS, getModel, loadKey, storedKey } from '../gateway/index.js';
 import { askBot } from '../models/index.js';
-import { bubble } from '../render/index.js';
+import { bubble, plainText } from '../render/index.js';
 import { appendMessage, hist, saveHist } from '../store/index.js';
 import { listenTurn } from './call.js';
 import { geminiTTS } from './gemini-audio.js';
@@ -19,7 +19,7 @@ import { retry, setCallStatus } from './status.js';
 
 export const CALL_PROMPT = 'זו שיחת קול בעברית. ענה בקצרה ובעברית טבעית.';
 const TTS_RATE = 24000;
-const THINKING = 'גימיני חושב…';
+const THINKING = ' חושב…';
 const NOTHING_HEARD = 'לא התקבל דיבור.';
 const CALL_FAILED = 'השיחה נתקלה בשגיאה: ';
 const NO_VOICE = ' · ההשמעה אינה זמינה.';
@@ -51,13 +51,14 @@ async function speakAnswer(k, text, live) {
 
 /* ---------- the turn ---------- */
 
-// The answer, stored and drawn with the user's words; null when the call ended meanwhile.
+// The answer, stored and drawn with the user's words, as plain text to show and speak; null when
+// the call ended meanwhile.
 async function answerTurn(k, text, live) {
   const said = { r: 'user', text: text, t: Date.now() };
   appendMessage(k, said);
   saveHist(k);
   const copy = hist[k].slice();
-  setCallStatus(THINKING);
+  setCallStatus(BOTS[k].n + THINKING);
   const answer = await askBot(k, storedKey(k), getModel(k), slimHist(copy), { system: CALL_PROMPT });
   if (!live()) return null;
   const reply = { r: 'bot', text: answer, t: Date.now() };
@@ -65,8 +66,10 @@ async function answerTurn(k, text, live) {
   bubble(said);
   bubble(reply);
   saveHist(k);
-  setCallStatus(answer);
-  return answer;
+  // The screen shows and the voice speaks what a reader of the answer sees, without its markers.
+  const spoken = plainText(answer);
+  setCallStatus(spoken);
+  return spoken;
 }
 
 async function runTurn(text) {
