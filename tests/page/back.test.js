@@ -27,6 +27,10 @@ test('Back closes the chat menu, then returns from the chat to the home list', a
   await back(page);
   await expect(page.locator('#menu')).not.toHaveClass(/on/);
   await shown(page, 'chat');
+  // Forward reopens nothing and closes nothing.
+  await page.evaluate(() => history.forward());
+  await expect.poll(() => page.evaluate(() => history.state.vezizovDepth)).toBe(3);
+  await shown(page, 'chat');
   await back(page);
   await hidden(page, 'chat');
   await shown(page, 'home');

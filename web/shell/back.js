@@ -5,7 +5,7 @@
 // is open the app's remaining entries are left too, so every Back does something visible and the
 // page itself is left only from the home screen with nothing open.
 
-import { historyDepth, markOpened } from './history-entries.js';
+import { historyDepth, markOpened, steppedForward } from './history-entries.js';
 import { closeTopmostOverlay, overlayOpen } from './overlay.js';
 
 // { shown, close } in order of precedence: the first shown one is closed.
@@ -35,8 +35,10 @@ function closeTopmost() {
   if (screen) screen.close();
 }
 
-// What stays open keeps an entry of its own, so the next Back closes it rather than leaving.
+// What stays open keeps an entry of its own, so the next Back closes it rather than leaving. A
+// step forward reopens nothing and closes nothing.
 function onPopState() {
+  if (steppedForward()) return;
   closeTopmost();
   if (anythingOpen()) {
     if (historyDepth() === 0) markOpened();
