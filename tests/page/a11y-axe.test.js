@@ -8,7 +8,7 @@ const FENCE = '```';
 const HTML_ANSWER = `${FENCE}html\n<!doctype html><html><head><title>דף</title></head><body><p>שלום</p></body></html>\n${FENCE}`;
 
 // A profile with some of everything: a keyed bot with an answer holding code, a community
-// round, a contact with a message, a Gemini call log.
+// round, a contact with a message, a Gemini call log, unread answers and a favourite.
 const STORED = {
   contacts: JSON.stringify([{ id: '1700000000000', name: 'דנה', phone: '050-1234567' }]),
   h_gpt: JSON.stringify([
@@ -26,6 +26,8 @@ const STORED = {
   h_gemini: JSON.stringify([{ r: 'user', text: 'שאלה', t: NOW }, { r: 'bot', text: 'תשובה', t: NOW }]),
   comm_skip: 'true',
   deep_gpt: 'true',
+  unread: JSON.stringify({ claude: 2, 'contact:1700000000000': 1 }),
+  favourites: JSON.stringify(['gpt']),
 };
 
 // Each state is reached from a fresh start; its name says what is on screen.

@@ -39,10 +39,10 @@ async function tabOrder(page, count) {
 }
 
 test.describe('the home screen', () => {
-  test('Tab reaches header, search, every chat row, the add button, the credit link and the tabs', async ({ page }) => {
+  test('Tab reaches header, search, the chips, every chat row, the add button, the credit link and the tabs', async ({ page }) => {
     await seed(page, {});
-    expect(await tabOrder(page, 12)).toEqual([
-      '#phoneOpen', '#themeBtn', '#openPerm', '#q',
+    expect(await tabOrder(page, 15)).toEqual([
+      '#phoneOpen', '#themeBtn', '#openPerm', '#q', '#chipAll', '#chipUnread', '#chipFav',
       'row:community', 'row:gemini', 'row:claude', 'row:gpt', 'row:grok',
       '#fabBtn', '#creditLink', '#navChats',
     ]);
@@ -185,8 +185,10 @@ test.describe('a chat by keyboard', () => {
     await page.evaluate(() => openChat('community'));
     await page.locator('#dots').focus();
     await page.keyboard.press('Enter');
-    // The community shows two items: the keys and clear chat.
+    // The community shows three items: the keys, the favourite and clear chat.
     expect(await focused(page)).toBe('#mKey');
+    await page.keyboard.press('ArrowDown');
+    expect(await focused(page)).toBe('#mFav');
     await page.keyboard.press('ArrowDown');
     expect(await focused(page)).toBe('#mClear');
     await page.keyboard.press('ArrowDown');

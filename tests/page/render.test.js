@@ -361,7 +361,7 @@ test.describe('bubbles', () => {
     const rows = await page.evaluate(() => [...document.querySelectorAll('#msgs > *')].map((e) =>
       [e.className.replace(' still', ''), e.dataset.k || '']));
     expect(rows).toEqual([
-      ['chip', ''], ['enc', ''],
+      ['enc', ''], ['chip dayLine', ''],
       ['m u first', 'user'], ['m u', 'user'],
       ['m b first', 'bot'], ['m b', 'bot'],
       ['m err', ''],

@@ -62,11 +62,11 @@ test.describe('document', () => {
 
   test('every element of the screens, dialogs and overlays is there once', async ({ page }) => {
     const ids = [
-      'home', 'phoneOpen', 'themeBtn', 'openPerm', 'searchBar', 'q', 'chipsBar', 'list', 'fabBtn',
-      'navChats', 'navUpd', 'navComm', 'navCalls',
+      'home', 'phoneOpen', 'themeBtn', 'openPerm', 'searchBar', 'q', 'chipsBar', 'chipAll', 'chipUnread',
+      'chipFav', 'list', 'fabBtn', 'navChats', 'navUnread', 'navUnreadText', 'navUpd', 'navComm', 'navCalls',
       'updView', 'updBack', 'updFrame',
       'chat', 'back', 'cavw', 'cname', 'csub', 'dial', 'dots', 'menu', 'mModel', 'mDeep', 'mApk',
-      'mKey', 'mClear', 'keyBox', 'msgs', 'prevw', 'pclose', 'ptitle', 'pframe', 'sheet', 'shsub',
+      'mKey', 'mFav', 'mClear', 'keyBox', 'msgs', 'prevw', 'pclose', 'ptitle', 'pframe', 'sheet', 'shsub',
       'shlist', 'deepbar', 'deepBtn', 'apkBtn', 'attbar', 'attImg', 'attName', 'attX', 'emojiBox',
       'fileInp', 'comp', 'emojiBtn', 'inp', 'clipBtn', 'send', 'sIc',
       'callScr', 'callAv', 'callName', 'retryVoice', 'callStat', 'callEnd',
@@ -98,6 +98,7 @@ test.describe('document', () => {
     await expect(page.locator('#home h1')).toHaveText('Vezizov AI');
     await expect(page.locator('#chipsBar .chip2')).toHaveText(['הכל', 'שלא נקראו', 'מועדפים']);
     await expect(page.locator('#chipsBar .chip2.on')).toHaveText(['הכל']);
+    await expect(page.locator('#chipsBar .chip2[aria-pressed="true"]')).toHaveText(['הכל']);
     await expect(page.locator('#sheet h3')).toHaveText('בחירת דגם');
     await expect(page.locator('#setup h2')).toHaveText('הגדרת Vezizov AI למחשב');
     await expect(page.locator('#setup button[data-action]')).toHaveText(

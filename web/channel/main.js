@@ -7,6 +7,7 @@ import { render } from './render.js';
 import { valid } from './rows.js';
 import { sourceFor, sources } from './sources.js';
 import { POLL_MS, state } from './state.js';
+import { followTheme } from './theme.js';
 
 function toggleFilter() {
   state.onlyMedia = !state.onlyMedia;
@@ -17,9 +18,14 @@ function toggleFilter() {
 }
 
 // The channel lives in a frame of the main page's updates screen, which closes it on this
-// message. Opened on its own, there is nothing to go back to.
+// message; its header is the screen's only one. Opened on its own, there is nothing to go back
+// to, and no back button.
+function framed() {
+  return window.parent !== window;
+}
+
 function goBack() {
-  if (window.parent !== window) window.parent.postMessage('channel-back', location.origin);
+  if (framed()) window.parent.postMessage('channel-back', location.origin);
 }
 
 function retry() {
@@ -37,6 +43,8 @@ function showSource() {
 function startChannel() {
   state.spec = sourceFor(location.hash);
   state.key = 'channel-4:' + state.spec.id;
+  followTheme();
+  document.getElementById('back').hidden = !framed();
   showSource();
   document.getElementById('filter').addEventListener('click', toggleFilter);
   document.getElementById('back').addEventListener('click', goBack);

@@ -12,6 +12,7 @@ const CONTROLS = {
   apk: 'mApk',
   key: 'mKey',
   clear: 'mClear',
+  fav: 'mFav',
   deepSwitch: 'deepBtn',
   apkSwitch: 'apkBtn',
   field: 'inp',

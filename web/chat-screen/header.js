@@ -4,7 +4,9 @@
 import { fillIsolated } from '../isolate.js';
 import { $ } from '../shell/index.js';
 
-const MENU_ITEMS = { model: 'mModel', deep: 'mDeep', apk: 'mApk', key: 'mKey', clear: 'mClear' };
+const MENU_ITEMS = {
+  model: 'mModel', deep: 'mDeep', apk: 'mApk', key: 'mKey', fav: 'mFav', clear: 'mClear',
+};
 
 // `avatar` is an element, or markup made from escaped values.
 export function setChatHeader(name, avatar) {
@@ -33,7 +35,7 @@ export function setDialLabel(text) {
   $('dial').title = text;
 }
 
-// Menu items by name: model, deep, apk, key or clear.
+// Menu items by name: model, deep, apk, key, fav or clear.
 export function showMenuItem(name, shown) {
   $(MENU_ITEMS[name]).style.display = shown ? '' : 'none';
 }

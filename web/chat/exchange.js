@@ -6,7 +6,7 @@ import { BOTS, HTML_HINT, getModel, storedKey } from '../gateway/index.js';
 import { askBot } from '../models/index.js';
 import { bubble, errMsg, isolate, scrollToEnd, typingOff, typingOn } from '../render/index.js';
 import { announce } from '../shell/index.js';
-import { appendMessage, hist, newUserMessage, saveHist } from '../store/index.js';
+import { answerArrived, appendMessage, hist, newUserMessage, saveHist } from '../store/index.js';
 import { idle, isApk, isDeep } from './modes.js';
 import { isBotChat } from './state.js';
 
@@ -110,6 +110,7 @@ async function exchange(k, deep, apk) {
 function keepAnswer(k, answer, apk) {
   const m = { r: 'bot', text: String(answer), t: Date.now(), apk: apk };
   appendMessage(k, m);
+  answerArrived(k, m);
   if (cur === k) {
     typingOff();
     bubble(m);

@@ -13,6 +13,7 @@ import { closeModels } from '../models/index.js';
 import { IMG, chatEl, gav, markOpened, refreshList, show, sidePaneShown } from '../shell/index.js';
 import { STORE_KEYS, loadHist, store } from '../store/index.js';
 import { contactAv, contactOf, isContact } from './contacts.js';
+import { showFavouriteItem } from './favourite.js';
 import { showKey } from './keycard.js';
 import { showChat } from './messages.js';
 import { idle, refreshDeep } from './modes.js';
@@ -46,6 +47,7 @@ function chatMenu(id) {
   for (const item of ['model', 'deep', 'apk']) showMenuItem(item, bot);
   showMenuItem('key', !isContact(id));
   setMenuText('key', id === 'community' ? 'מפתחות API' : 'מפתח API והגדרות');
+  showFavouriteItem(id);
 }
 
 function composerPlaceholder(id) {

@@ -7,7 +7,7 @@ import { setRunning, setSub } from '../chat-screen/index.js';
 import { failureText } from '../failure-text.js';
 import { BOTS } from '../gateway/index.js';
 import { bubble, errMsg, isolate, scrollToEnd, typingOff, typingOn } from '../render/index.js';
-import { appendMessage, saveHist } from '../store/index.js';
+import { answerArrived, appendMessage, saveHist } from '../store/index.js';
 import { clean, isPass } from './clean.js';
 import { participants, partsText } from './participants.js';
 import { shuffle } from './shuffle.js';
@@ -28,6 +28,7 @@ function shortFailure(e) {
 function post(k, text) {
   const m = { r: 'bot', who: k, text: text, t: Date.now() };
   appendMessage('community', m);
+  answerArrived('community', m);
   bubble(m);
   scrollToEnd();
   saveHist('community');

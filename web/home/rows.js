@@ -30,10 +30,25 @@ export function homeBotAvatar(k, sz) {
     '" alt="">';
 }
 
+// A row's unread count: a badge at the end of its second line, read after the name as `spoken`.
+function markUnread(row, n, spoken) {
+  row.classList.add('unread');
+  const said = document.createElement('span');
+  said.className = 'srOnly';
+  said.textContent = spoken;
+  row.querySelector('.rt > b').after(said);
+  const badge = document.createElement('span');
+  badge.className = 'badge';
+  badge.setAttribute('aria-hidden', 'true');
+  badge.textContent = String(n);
+  row.querySelector('.ln').appendChild(badge);
+}
+
 // A list row: avatar, name over a second line (icon, then plain text cut by the row's width),
-// and the time. `open` runs on click, and on Enter or Space (the list's key handler clicks the
-// focused row). A chat's row carries its chat id in data-chat.
-export function homeRow({ avatar, name, line, icon, stamp, open, chat }) {
+// and the time; with `unread`, the count ({ n, spoken }). `open` runs on click, and on Enter or
+// Space (the list's key handler clicks the focused row). A chat's row carries its chat id in
+// data-chat.
+export function homeRow({ avatar, name, line, icon, stamp, open, chat, unread }) {
   if (!homeRowProto) {
     homeRowProto = document.createElement('div');
     homeRowProto.className = 'row';
@@ -50,6 +65,7 @@ export function homeRow({ avatar, name, line, icon, stamp, open, chat }) {
   if (icon) ln.prepend(icon);
   row.lastChild.textContent = stamp || '';
   row.prepend(homeAvatarBox(avatar));
+  if (unread) markUnread(row, unread.n, unread.spoken);
   row.addEventListener('click', open);
   return row;
 }

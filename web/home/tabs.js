@@ -7,9 +7,11 @@ import { $, drawListWith } from '../shell/index.js';
 import { onHistSaved } from '../store/index.js';
 import { renderCalls } from './calls.js';
 import { renderChats } from './chats.js';
+import { wireChips } from './chips.js';
 import { wireContacts } from './contact-sheet.js';
 import { wireHomeControls } from './controls.js';
 import { focusChatRow, wireListKeys, wireNavKeys } from './keys.js';
+import { markSeen, wireUnread } from './unread.js';
 import { renderUpdates, wireUpdates } from './updates.js';
 import { cancelPendingDial } from '../voice/index.js';
 
@@ -73,9 +75,17 @@ function redrawAfterSave() {
   });
 }
 
+// A chat just opened or left: the one on screen is seen, and the list shows it.
+function seenAndDrawn() {
+  markSeen();
+  renderList();
+}
+
 export function wireHome() {
-  drawListWith(renderList, focusChatRow);
+  drawListWith(seenAndDrawn, focusChatRow);
   onHistSaved(redrawAfterSave);
+  wireUnread(redrawAfterSave);
+  wireChips(renderList);
   for (const id in HOME_NAV) {
     $(id).addEventListener('click', () => {
       // A call waiting for a Gemini key is given up when the user goes elsewhere.

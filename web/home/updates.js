@@ -34,6 +34,7 @@ function forumUnsetNotice() {
 }
 
 function openForum() {
+  channelHeader(false);
   if (isPlaceholder(SETTINGS.forumSite)) {
     $('updFrame').replaceChildren(forumUnsetNotice());
     showUpdates();
@@ -47,10 +48,16 @@ function openForum() {
   showUpdates();
 }
 
+// A news channel brings its own header with its back button; the screen's bar gives way to it.
+function channelHeader(on) {
+  $('updView').classList.toggle('channelOn', on);
+}
+
 // Answers whether a source with that id exists and was opened.
 function openChannel(id) {
   const frame = channelFrame(id);
   if (!frame) return false;
+  channelHeader(true);
   $('updFrame').replaceChildren(frame);
   showUpdates();
   return true;
@@ -59,6 +66,7 @@ function openChannel(id) {
 // Emptying the frame host also stops whatever page it held.
 function closeUpdates() {
   $('updFrame').replaceChildren();
+  channelHeader(false);
   show('home');
 }
 
