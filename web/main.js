@@ -10,7 +10,7 @@ import { wireModels } from './models/index.js';
 import { wirePhone } from './phone/index.js';
 import { wirePreview } from './render/index.js';
 import { IMG, show, wireShell } from './shell/index.js';
-import { STORE_KEYS, store } from './store/index.js';
+import { STORE_KEYS, openHistories, store } from './store/index.js';
 import { wireVoice } from './voice/index.js';
 import { publish } from './publish.js';
 import { SETTINGS } from './settings.js';
@@ -49,6 +49,8 @@ export function startPage() {
   const last = lastChatToReopen();
   if (last) openChat(last);
   offerSetupOnce();
+  // The stored histories arrive after the first paint; each chat they change is drawn again.
+  openHistories().catch(() => {});
 }
 
 publish({ SETTINGS, startPage });

@@ -10,7 +10,7 @@ async function setKey(page, bot) {
   await page.evaluate((b) => saveKey(b, 'sk-test-' + b), bot);
 }
 
-const stored = (page, key) => page.evaluate((k) => JSON.parse(localStorage.getItem(k)), key);
+const { stored } = require('./support/stored');
 const rowOf = (page, id) => page.locator(`#list [data-chat="${id}"]`);
 
 test.describe('the side list beside a chat', () => {
@@ -149,9 +149,6 @@ const NAMED_TEXTS = [
   ['the subtitle', '#csub'],
   ['a row\'s time', '#list .tm'],
   ['a row\'s second line', '#list .ln span'],
-  ['an unread count', '#list .badge'],
-  ['the time of a row with unread answers', '#list .row.unread .tm'],
-  ['the count of unread chats', '#navUnread'],
 ];
 
 for (const theme of ['dark', 'light']) {
@@ -159,8 +156,6 @@ for (const theme of ['dark', 'light']) {
     await seed(page, {
       theme: JSON.stringify(theme),
       h_gpt: JSON.stringify([{ r: 'user', text: 'שאלה', t: T }, { r: 'bot', text: 'תשובה', t: T }]),
-      h_claude: JSON.stringify([{ r: 'bot', text: 'חדשה', t: T }]),
-      unread: JSON.stringify({ claude: 2 }),
     });
     await setKey(page, 'gpt');
     await page.evaluate(() => { openChat('gpt'); note('הערה'); });

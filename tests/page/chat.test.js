@@ -4,7 +4,6 @@
 const { test, expect } = require('./harness');
 
 const FENCE = '```';
-const CHECK = 'בדוק את מפתח ה-API ואת שם הדגם בהגדרות.';
 
 // The setup dialog is offered once at the first start of a profile; these tests start past it.
 test.beforeEach(async ({ page }) => {
@@ -56,7 +55,7 @@ async function typeAndSend(page, text) {
   await page.locator('#send').click();
 }
 
-const stored = (page, key) => page.evaluate((k) => JSON.parse(localStorage.getItem(k)), key);
+const { stored } = require('./support/stored');
 const bubbleTexts = (page) => page.locator('#msgs .m:not(.err):not(#typingBubble)').evaluateAll((els) =>
   els.map((e) => [...e.children].filter((c) => !c.classList.contains('mt')).map((c) => c.textContent).join('')));
 
@@ -95,8 +94,7 @@ test.describe('opening chats', () => {
     await expect(page.locator('#keyBox')).toBeHidden();
     await expect(page.locator('#msgs .enc')).toHaveText(
       '🔒 ההודעות נשלחות ישירות אל GPT באמצעות מפתח ה-API שלך. המפתח וההיסטוריה נשמרים רק במכשיר שלך.');
-    // An empty chat has no day to name.
-    await expect(page.locator('#msgs .dayLine')).toHaveCount(0);
+    await expect(page.locator('#msgs .chip').first()).toHaveText('היום');
     expect(await stored(page, 'm_gpt')).toBe('gpt-4o-mini');
     // The key is kept sealed, never in the clear.
     const dump = await page.evaluate(() => JSON.stringify(localStorage));
@@ -280,7 +278,7 @@ test.describe('private exchange', () => {
       : 'שתי ההודעות הגיעו'));
     await openChat(page, 'gpt');
     await typeAndSend(page, 'ראשונה');
-    await expect(page.locator('#msgs .m.err')).toHaveText('שגיאה: Incorrect API key provided\n' + CHECK);
+    await expect(page.locator('#msgs .m.err')).toHaveText('המפתח נדחה (401): בדוק את מפתח ה-API בהגדרות.\nIncorrect API key provided');
     await expect(page.locator('#csub')).toHaveText('מחובר');
     expect((await stored(page, 'h_gpt')).map((m) => m.text)).toEqual(['ראשונה']);
     // The next message sends both user messages in a row.
@@ -301,9 +299,9 @@ test.describe('private exchange', () => {
       { body: { choices: [] }, want: { bot: '(אין תשובה)' } },
       { body: { choices: [{ message: { content: 42 } }] }, want: { bot: '(אין תשובה)' } },
       { body: [1, 2, 3], want: { bot: '(אין תשובה)' } },
-      { status: 500, body: '<html>upstream died</html>', want: { err: 'שגיאה: 500\n' + CHECK } },
-      { status: 503, body: { error: { message: 7 } }, want: { err: 'שגיאה: 503\n' + CHECK } },
-      { abort: true, want: { err: /^שגיאה: .+\nבדוק/ } },
+      { status: 500, body: '<html>upstream died</html>', want: { err: 'השירות נכשל (500): נסה שוב בעוד רגע.' } },
+      { status: 503, body: { error: { message: 7 } }, want: { err: 'השירות נכשל (503): נסה שוב בעוד רגע.' } },
+      { abort: true, want: { err: 'אין חיבור לאינטרנט. אשלח שוב כשהחיבור יחזור.' } },
       { body: { choices: [{ message: { content: huge } }] }, want: { bot: huge } },
       { delay: 2500, body: { choices: [{ message: { content: 'איטי' } }] }, want: { bot: 'איטי' } },
     ];

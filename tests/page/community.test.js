@@ -54,7 +54,7 @@ async function say(page, text) {
   await page.locator('#send').click();
 }
 
-const stored = (page, key) => page.evaluate((k) => JSON.parse(localStorage.getItem(k)), key);
+const { stored } = require('./support/stored');
 const posts = async (page) => ((await stored(page, 'h_community')) || []).filter((m) => m.r === 'bot');
 const errors = (page) => page.locator('#msgs .m.err').allTextContents();
 

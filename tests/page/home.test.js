@@ -1,6 +1,7 @@
 // The home screen: the chats, calls and updates tabs, the search, the contacts and the hand-over
 // of a contact chat's message to the messenger's click-to-chat link.
 const { test, expect, seed, APP } = require('./harness');
+const { stored: storedValue } = require('./support/stored');
 
 const BOT_SUBS = {
   gemini: 'שוחח עם Gemini Flash-Lite (מהיר וחינמי)',
@@ -253,7 +254,7 @@ test.describe('contacts', () => {
     await popup;
     await expect.poll(() => seen.length).toBe(1);
     expect(seen[0]).toBe(base + '/972501234567?text=' + encodeURIComponent('מה שלומך? & 100% "כן"'));
-    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('h_contact:1700000000000')));
+    const stored = await storedValue(page, 'h_contact:1700000000000');
     expect(stored).toEqual([{ r: 'user', text: 'מה שלומך? & 100% "כן"', t: expect.any(Number), att: null }]);
     await expect(page.locator('#msgs .m.u')).toHaveCount(1);
     // The outside page has no handle on the app's window.
@@ -269,7 +270,7 @@ test.describe('contacts', () => {
     const att = { kind: 'image', mime: 'image/png', name: 'cat.png',
       data: 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==' };
     await page.evaluate((a) => sendToContact('', a), att);
-    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('h_contact:5')));
+    const stored = await storedValue(page, 'h_contact:5');
     expect(stored).toEqual([{ r: 'user', text: '(קובץ: cat.png)', t: expect.any(Number), att }]);
     await expect(page.locator('#msgs img.att')).toHaveCount(1);
     await page.waitForTimeout(300);

@@ -2,6 +2,7 @@
 // carrying out of each kind of action against a device bridge that answers as the test says,
 // and against the desktop's own answers.
 const { test, expect, seed } = require('./harness');
+const { stored } = require('./support/stored');
 
 const NOT_DONE = 'אנדרואיד לא השלים את הפעולה. בדוק שההרשאה פעילה ושהמכשיר תומך בה.';
 
@@ -190,7 +191,7 @@ test('with a device, a command typed in a bot chat is answered there without the
   await page.press('#inp', 'Enter');
   const line = NOT_DONE;
   await expect(page.locator('#msgs .m')).toHaveText([/פתח וואטסאפ/, new RegExp(line)]);
-  const h = await page.evaluate(() => JSON.parse(localStorage.getItem('h_gpt')));
+  const h = await stored(page, 'h_gpt');
   expect(h.map((m) => [m.r, m.text, 'att' in m])).toEqual([['user', 'פתח וואטסאפ', false], ['bot', line, false]]);
   expect(asked).toEqual([]);
 });

@@ -1,6 +1,7 @@
 // The persistent store: JSON reads with defaults, whole-value writes, cleared histories, damaged
 // stored values of every key, and a full storage that keeps the page working and says so once.
 const { test, expect, seed } = require('./harness');
+const { stored } = require('./support/stored');
 
 // Fills local storage until it refuses even one more character; returns the filler keys.
 async function fillStorage(page) {
@@ -108,7 +109,7 @@ test('a cleared chat keeps its key with the value []', async ({ page }) => {
   await page.click('#dots');
   await page.click('#mClear');
   await expect(page.locator('#msgs .m')).toHaveCount(0);
-  expect(await page.evaluate(() => localStorage.getItem('h_contact:1700000000000'))).toBe('[]');
+  expect(await stored(page, 'h_contact:1700000000000')).toEqual([]);
 });
 
 test('damaged stored values of every key render with defaults and nothing throws',
@@ -150,7 +151,7 @@ test('damaged stored values of every key render with defaults and nothing throws
   });
 
 test.describe('a full storage', () => {
-  test('keeps the page working, shows the note once, and keeps what was stored', async ({ page, pageErrors }) => {
+  test('a full local storage does not stop a history: the message is kept and nothing is said', async ({ page, pageErrors }) => {
     await seed(page, {
       contacts: JSON.stringify([{ id: '1700000000000', name: 'דנה', phone: '050' }]),
       'h_contact:1700000000000': JSON.stringify([{ r: 'user', text: 'ישן', t: 1, att: null }]),
@@ -160,25 +161,14 @@ test.describe('a full storage', () => {
     expect(fillers.length).toBeGreaterThan(0);
 
     await page.evaluate(() => sendToContact('', { kind: 'text', name: 'a.txt', text: 'x'.repeat(5000) }));
-    // In memory the chat goes on; storage keeps the last history it could hold.
     await expect(page.locator('#msgs .m')).toHaveCount(2);
-    const toast = page.locator('#storeNote');
-    await expect(toast).toBeVisible();
-    await expect(toast).toHaveText(/האחסון במכשיר מלא/);
-    await expect(toast).toHaveText(/לא נשמרו/);
-    expect(await page.evaluate(() => JSON.parse(localStorage.getItem('h_contact:1700000000000')).length)).toBe(1);
-
-    // A second refused write says nothing more.
-    await toast.click();
-    await expect(toast).toHaveCount(0);
-    await page.evaluate(() => sendToContact('', { kind: 'text', name: 'b.txt', text: 'y'.repeat(5000) }));
-    await expect(page.locator('#msgs .m')).toHaveCount(3);
-    await page.waitForTimeout(200);
+    await expect(page.locator('#msgs .m.u').last().locator('.mt svg')).toHaveCount(1);
+    expect((await stored(page, 'h_contact:1700000000000')).map((m) => m.text)).toEqual(['ישן', '(קובץ: a.txt)']);
     await expect(page.locator('#storeNote')).toHaveCount(0);
 
-    // Reopening the chat shows the stored state.
+    await page.reload();
     await page.evaluate(() => openChat('contact:1700000000000'));
-    await expect(page.locator('#msgs .m')).toHaveCount(1);
+    await expect(page.locator('#msgs .m')).toHaveCount(2);
     expect(pageErrors).toEqual([]);
   });
 

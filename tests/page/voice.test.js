@@ -4,6 +4,7 @@ const { test: base, expect, seed } = require('./harness');
 const { ANSWER, fakeService, sleep } = require('./gateway-fakes');
 const { CHROMIUM_ARGS, CHROMIUM_PATH } = require('./support/chromium');
 const { installFakeSpeech } = require('./support/fake-speech');
+const { stored: storedValue } = require('./support/stored');
 
 const test = base.extend({ voices: [false, { option: true }] });
 test.use({
@@ -34,7 +35,7 @@ async function script(page, steps) {
   await page.evaluate((s) => { window.__speech.script.push(...s); }, steps);
 }
 
-const stored = (page, k) => page.evaluate((c) => JSON.parse(localStorage.getItem('h_' + c) || '[]'), k);
+const stored = async (page, k) => (await storedValue(page, 'h_' + k)) || [];
 const status = (page) => page.locator('#callStat');
 
 test('a Gemini turn is stored, drawn, spoken and followed by the next listen', async ({ page, pageErrors }) => {

@@ -13,11 +13,11 @@ import { focusListRow, onBack, refreshList, show } from '../shell/index.js';
 import { STORE_KEYS, store } from '../store/index.js';
 import { apkClick } from './apk-button.js';
 import { clearChat } from './clear.js';
-import { toggleFavouriteChat } from './favourite.js';
 import { showKey } from './keycard.js';
 import { toggleApk, toggleDeep } from './modes.js';
 import { send, sendClick } from './send.js';
 import { isBotChat } from './state.js';
+import { wireStoredChanges } from './stored-changes.js';
 
 // Home comes back with the row of the chat just left under focus.
 export function back() {
@@ -67,7 +67,6 @@ export function wireChat() {
   onChatControl('apk', toggleApk);
   onChatControl('key', openKeySettings);
   onChatControl('clear', clearChat);
-  onChatControl('fav', toggleFavouriteChat);
   onChatControl('deepSwitch', toggleDeep);
   onChatControl('apkSwitch', toggleApk);
   onChatControl('send', sendClick);
@@ -75,4 +74,5 @@ export function wireChat() {
   onChatControl('field', onComposerInput, 'input');
   onAttach(updBtn);
   onApkButton(apkClick);
+  wireStoredChanges();
 }
