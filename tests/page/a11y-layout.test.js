@@ -149,6 +149,9 @@ const NAMED_TEXTS = [
   ['the subtitle', '#csub'],
   ['a row\'s time', '#list .tm'],
   ['a row\'s second line', '#list .ln span'],
+  ['an unread count', '#list .badge'],
+  ['the time of a row with unread answers', '#list .row.unread .tm'],
+  ['the count of unread chats', '#navUnread'],
 ];
 
 for (const theme of ['dark', 'light']) {
@@ -156,6 +159,8 @@ for (const theme of ['dark', 'light']) {
     await seed(page, {
       theme: JSON.stringify(theme),
       h_gpt: JSON.stringify([{ r: 'user', text: 'שאלה', t: T }, { r: 'bot', text: 'תשובה', t: T }]),
+      h_claude: JSON.stringify([{ r: 'bot', text: 'חדשה', t: T }]),
+      unread: JSON.stringify({ claude: 2 }),
     });
     await setKey(page, 'gpt');
     await page.evaluate(() => { openChat('gpt'); note('הערה'); });

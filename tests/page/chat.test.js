@@ -94,7 +94,8 @@ test.describe('opening chats', () => {
     await expect(page.locator('#keyBox')).toBeHidden();
     await expect(page.locator('#msgs .enc')).toHaveText(
       '🔒 ההודעות נשלחות ישירות אל GPT באמצעות מפתח ה-API שלך. המפתח וההיסטוריה נשמרים רק במכשיר שלך.');
-    await expect(page.locator('#msgs .chip').first()).toHaveText('היום');
+    // An empty chat has no day to name.
+    await expect(page.locator('#msgs .dayLine')).toHaveCount(0);
     expect(await stored(page, 'm_gpt')).toBe('gpt-4o-mini');
     // The key is kept sealed, never in the clear.
     const dump = await page.evaluate(() => JSON.stringify(localStorage));

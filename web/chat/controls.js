@@ -13,6 +13,7 @@ import { focusListRow, onBack, refreshList, show } from '../shell/index.js';
 import { STORE_KEYS, store } from '../store/index.js';
 import { apkClick } from './apk-button.js';
 import { clearChat } from './clear.js';
+import { toggleFavouriteChat } from './favourite.js';
 import { showKey } from './keycard.js';
 import { toggleApk, toggleDeep } from './modes.js';
 import { send, sendClick } from './send.js';
@@ -67,6 +68,7 @@ export function wireChat() {
   onChatControl('apk', toggleApk);
   onChatControl('key', openKeySettings);
   onChatControl('clear', clearChat);
+  onChatControl('fav', toggleFavouriteChat);
   onChatControl('deepSwitch', toggleDeep);
   onChatControl('apkSwitch', toggleApk);
   onChatControl('send', sendClick);

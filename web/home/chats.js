@@ -6,8 +6,10 @@ import { BOTS, KEYS, hasKey } from '../gateway/index.js';
 import { isolate, plainLine, time } from '../render/index.js';
 import { chatScreenShown, cur } from '../chat-screen/index.js';
 import { $, gav, spriteIcon } from '../shell/index.js';
-import { isSaved, lastStored, storedText } from '../store/index.js';
-import { homeBotAvatar, homeRow } from './rows.js';
+import { isSaved, lastStored, storedText, unreadCounts } from '../store/index.js';
+import { chipEmptyText, chipTest } from './chips.js';
+import { homeBotAvatar, homeHint, homeRow } from './rows.js';
+import { unreadRowText } from './unread.js';
 
 const HOME_COMMUNITY = 'community';
 
@@ -57,11 +59,35 @@ function chatBeside() {
     ? cur : null;
 }
 
+// The rows go into a list, each in an item of its own; the arrow keys move between the rows.
+function chatList() {
+  const box = document.createElement('div');
+  box.className = 'chatRows';
+  box.setAttribute('role', 'list');
+  box.setAttribute('aria-label', "צ'אטים");
+  return box;
+}
+
+function listItem(row) {
+  const li = document.createElement('div');
+  li.className = 'rowItem';
+  li.setAttribute('role', 'listitem');
+  li.appendChild(row);
+  return li;
+}
+
+function unreadMark(n) {
+  return n ? { n: n, spoken: unreadRowText(n) } : null;
+}
+
 export function renderChats(parent) {
   const text = $('q').value.trim();
   const open = chatBeside();
+  const counts = unreadCounts();
+  const passes = chipTest(counts);
+  const box = chatList();
   for (const item of chatItems()) {
-    if (!matchesSearch(item, text)) continue;
+    if (!matchesSearch(item, text) || !passes(item.id)) continue;
     const last = lastStored(item.id);
     const ticked = !!last && last.r === 'user' && isSaved(last) && item.id !== HOME_COMMUNITY;
     const row = homeRow({
@@ -72,11 +98,14 @@ export function renderChats(parent) {
       stamp: stampOf(last),
       open: () => openChat(item.id),
       chat: item.id,
+      unread: unreadMark(counts[item.id]),
     });
     if (item.id === open) {
       row.classList.add('cur');
       row.setAttribute('aria-current', 'true');
     }
-    parent.appendChild(row);
+    box.appendChild(listItem(row));
   }
+  parent.appendChild(box);
+  if (!box.firstChild && chipEmptyText()) homeHint(parent, chipEmptyText());
 }

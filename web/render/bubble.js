@@ -8,6 +8,7 @@ import { BOTS } from '../gateway/index.js';
 import { $, COL, IMG, announce, chatEl, spriteIcon } from '../shell/index.js';
 import { isSaved } from '../store/index.js';
 import { fillIsolated } from '../isolate.js';
+import { addDayLine } from './days.js';
 import { doNearEnd } from './near.js';
 import { asText } from './parse.js';
 import { renderRich } from './rich.js';
@@ -90,6 +91,7 @@ function stampEl(m) {
 // `later` (for a chat being opened) leaves a bot answer as plain text until it comes near the
 // screen.
 export function bubble(m, later) {
+  addDayLine(messageList(), m);
   const key = senderKey(m);
   const first = startsGroup(key);
   const community = m.r !== 'user' && key !== 'bot';
@@ -122,11 +124,11 @@ export function bubble(m, later) {
   return b;
 }
 
-// The list holds the date chip, the banner and every message of `messages`; answers are built
-// as they come near the screen (the end at once, the rest when scrolled to).
+// The list holds the banner and every message of `messages` under its date lines; answers are
+// built as they come near the screen (the end at once, the rest when scrolled to).
 export function drawHistory(messages, banner) {
   const box = messageList();
-  box.replaceChildren(chatEl('div', 'chip', 'היום'), chatEl('div', 'enc', '🔒 ' + banner));
+  box.replaceChildren(chatEl('div', 'enc', '🔒 ' + banner));
   for (const m of messages) bubble(m, true);
   for (const e of box.children) e.classList.add('still');
 }
