@@ -23,12 +23,31 @@ set(page_styles
   phone/device-box.css home/screen.css shell/layout.css chat/key-card.css community/community.css
   shell/sheets.css
   models/picker.css render/preview.css shell/theme.css
-  chat/chat.css home/home.css render/render.css store/store.css)
+  chat/chat.css home/home.css render/render.css render/marks.css store/store.css)
 list(TRANSFORM page_markup PREPEND ${WEB}/)
 list(TRANSFORM page_insets PREPEND ${WEB}/)
 set(channel_styles channel/channel.css)
 list(TRANSFORM page_styles PREPEND ${WEB}/)
 list(TRANSFORM channel_styles PREPEND ${WEB}/)
+
+# A build may point the page's AI services elsewhere, such as the page tests' stand-ins on
+# loopback: VEZIZOV_AI_<SERVICE>_ORIGIN, when not empty, replaces that service's setting in the
+# scripts and in the policies alike.
+set(ai_overrides "")
+foreach(pair GEMINI=geminiApi ANTHROPIC=anthropicApi OPENAI=openaiApi XAI=xaiApi)
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 id)
+  list(GET pair 1 name)
+  set(VEZIZOV_AI_${id}_ORIGIN "" CACHE STRING "Scheme and host replacing the page's ${name} (empty: its own)")
+  if(NOT VEZIZOV_AI_${id}_ORIGIN STREQUAL "")
+    if(NOT VEZIZOV_AI_${id}_ORIGIN MATCHES "^https?://[^/?#\"'\\\\ |]+$")
+      message(FATAL_ERROR "VEZIZOV_AI_${id}_ORIGIN must be a scheme and host such as https://host[:port], "
+                          "got '${VEZIZOV_AI_${id}_ORIGIN}'")
+    endif()
+    list(APPEND ai_overrides "${name}=${VEZIZOV_AI_${id}_ORIGIN}")
+  endif()
+endforeach()
+list(JOIN ai_overrides "|" ai_override_arg)
 
 # The page's modules, bundled from web/main.js by esbuild into one script; the glob only tells
 # the build when to bundle again (the imports decide what goes in and in which order).
@@ -56,7 +75,8 @@ add_custom_command(
   OUTPUT ${channel_bundle} ${CMAKE_BINARY_DIR}/page/news.meta.json
   COMMAND ${CMAKE_COMMAND} -DESBUILD=${ESBUILD} -DENTRY=${WEB}/channel/main.js -DOUT=${channel_bundle}
           -DMETAFILE=${CMAKE_BINARY_DIR}/page/news.meta.json -DWEB=${WEB}
-          -DFRAGMENTS=${page_fragment_arg} -P ${CMAKE_SOURCE_DIR}/cmake/bundle_page.cmake
+          -DFRAGMENTS=${page_fragment_arg} "-DOVERRIDES=${ai_override_arg}"
+          -P ${CMAKE_SOURCE_DIR}/cmake/bundle_page.cmake
   DEPENDS ${channel_modules} ${page_fragments} ${CMAKE_SOURCE_DIR}/cmake/bundle_page.cmake
           ${CMAKE_SOURCE_DIR}/cmake/check_page_layers.cmake
           ${CMAKE_SOURCE_DIR}/cmake/check_page_ids.cmake
@@ -68,7 +88,7 @@ add_custom_command(
   OUTPUT ${page_bundle} ${CMAKE_BINARY_DIR}/page/index.meta.json
   COMMAND ${CMAKE_COMMAND} -DESBUILD=${ESBUILD} -DENTRY=${WEB}/main.js -DOUT=${page_bundle}
           -DMETAFILE=${CMAKE_BINARY_DIR}/page/index.meta.json -DWEB=${WEB}
-          -DFRAGMENTS=${page_fragment_arg} -DDEX=${dex_stub}
+          -DFRAGMENTS=${page_fragment_arg} -DDEX=${dex_stub} "-DOVERRIDES=${ai_override_arg}"
           -P ${CMAKE_SOURCE_DIR}/cmake/bundle_page.cmake
   DEPENDS ${page_modules} ${dex_stub} ${page_libraries} ${page_fragments}
           ${CMAKE_SOURCE_DIR}/cmake/bundle_page.cmake
@@ -102,7 +122,8 @@ function(page_policy name template)
   add_custom_command(
     OUTPUT ${policy}
     COMMAND ${CMAKE_COMMAND} -DDOCUMENT=${ASSET_DIR}/${name} -DPOLICY=${template}
-            -DSETTINGS=${WEB}/settings.js -DOUT=${policy} -P ${CMAKE_SOURCE_DIR}/cmake/page_policy.cmake
+            -DSETTINGS=${WEB}/settings.js "-DOVERRIDES=${ai_override_arg}" -DOUT=${policy}
+            -P ${CMAKE_SOURCE_DIR}/cmake/page_policy.cmake
     DEPENDS ${ASSET_DIR}/${name} ${template} ${WEB}/settings.js
             ${CMAKE_SOURCE_DIR}/cmake/page_policy.cmake
             ${CMAKE_SOURCE_DIR}/cmake/write_if_changed.cmake

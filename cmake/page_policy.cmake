@@ -1,7 +1,7 @@
 # Script mode (cmake -P): writes the Content-Security-Policy of one served document.
 #
 #   cmake -DDOCUMENT=<assembled html> -DPOLICY=<policy template> -DSETTINGS=<web/settings.js>
-#         -DOUT=<policy file> -P page_policy.cmake
+#         [-DOVERRIDES=<setting>=<address>|...] -DOUT=<policy file> -P page_policy.cmake
 #
 # The template holds one directive a line ("#" starts a comment line). In it {script} stands for
 # the hash source of the document's one inline script and {style} for that of its one <style>
@@ -91,6 +91,13 @@ foreach(line IN LISTS lines)
     set(value "")
     foreach(setting IN LISTS setting_lines)
       if(setting MATCHES "^  ${name}: '([^']*)',")
+        set(value "${CMAKE_MATCH_1}")
+      endif()
+    endforeach()
+    # The build's replacement of a setting wins, as it does in the page's script.
+    string(REPLACE "|" ";" override_list "${OVERRIDES}")
+    foreach(override IN LISTS override_list)
+      if(override MATCHES "^${name}=(.+)$")
         set(value "${CMAKE_MATCH_1}")
       endif()
     endforeach()

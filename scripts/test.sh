@@ -28,16 +28,22 @@ node --test tests/apk/*.test.js
 # fixed number of mutations from a fixed seed, the same on every run.
 bash scripts/in-netns.sh bash host/news/fuzz/run.sh
 # The page tests' host: the same sources with its news origins on the loopback ports where the
-# tests' news site answers (tests/page/support/news-site.js). Its own build folder keeps these
-# origins out of build/'s settings.
-news_origins=()
+# tests' news site answers (tests/page/support/news-site.js), and the page's AI services on the
+# ports of the tests' streaming stand-ins (tests/page/support/ai-stand-ins.js). Its own build
+# folder keeps these addresses out of build/'s settings.
+page_origins=()
 port=47811
 for id in KORE GIZRA HM EMESS CAT; do
-  news_origins+=("-DVEZIZOV_NEWS_${id}_ORIGIN=http://127.0.0.1:$port")
+  page_origins+=("-DVEZIZOV_NEWS_${id}_ORIGIN=http://127.0.0.1:$port")
+  port=$((port + 1))
+done
+port=47821
+for id in GEMINI ANTHROPIC OPENAI XAI; do
+  page_origins+=("-DVEZIZOV_AI_${id}_ORIGIN=http://127.0.0.1:$port")
   port=$((port + 1))
 done
 cmake -S . -B build/page-host -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEZIZOV_BUILD_TESTS=OFF \
-  "${news_origins[@]}"
+  "${page_origins[@]}"
 cmake --build build/page-host -j"$(nproc)" --target vezizov-ai
 VEZIZOV_BIN="$PWD/build/page-host/vezizov-ai" bash scripts/in-netns.sh \
   npx playwright test --config tests/page/playwright.config.js

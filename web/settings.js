@@ -70,6 +70,10 @@ export const SETTINGS = {
   gmailReadScope: 'https://www.googleapis.com/auth/gmail.readonly',
 };
 
+// A build may point the AI services elsewhere (VEZIZOV_AI_<SERVICE>_ORIGIN in cmake/page.cmake,
+// for the tests' stand-ins on loopback); the page's policy takes the same addresses.
+Object.assign(SETTINGS, SETTINGS_OVERRIDES);
+
 // True when `address` is still a placeholder: its host is under the reserved `.example` domain.
 export function isPlaceholder(address) {
   try {

@@ -131,25 +131,26 @@ test.describe('the request of each service', () => {
       gemini: (m, sys) => ({
         contents: [{ role: 'user', parts: [{ text: 'בנה משחק' }] }],
         systemInstruction: { parts: [{ text: sys }] },
-        generationConfig: { thinkingConfig: { thinkingLevel: 'high' } },
+        generationConfig: { thinkingConfig: { thinkingLevel: 'HIGH', includeThoughts: true } },
       }),
       claude: (m, sys) => ({
         model: m,
         max_tokens: 16000,
         messages: [{ role: 'user', content: 'בנה משחק' }],
         system: sys,
+        stream: true,
         thinking: { type: 'enabled', budget_tokens: 8000 },
       }),
+      // Neither gpt-4o-mini nor grok-4 takes a reasoning effort: none is sent.
       chat: (m, sys) => ({
         model: m,
         messages: [{ role: 'system', content: sys }, { role: 'user', content: 'בנה משחק' }],
-        reasoning_effort: 'high',
       }),
     },
   ];
 
   const PATH = {
-    gemini: (m) => `/v1beta/models/${encodeURIComponent(m)}:generateContent`,
+    gemini: (m) => `/v1beta/models/${encodeURIComponent(m)}:streamGenerateContent?alt=sse`,
     claude: () => '/v1/messages',
     gpt: () => '/v1/chat/completions',
     grok: () => '/v1/chat/completions',
@@ -169,8 +170,10 @@ test.describe('the request of each service', () => {
         expect(call.method).toBe('POST');
         expect(call.url, bot).toBe(base[bot] + PATH[bot](MODEL[bot]));
         expect(call.headers['content-type']).toBe('application/json');
+        // Anthropic, OpenAI and xAI are asked for a stream after the turn's own fields.
+        const streamed = (body) => (body.stream ? body : { ...body, stream: true });
         const want = bot === 'gemini' ? c.gemini(MODEL[bot], sys)
-          : bot === 'claude' ? c.claude(MODEL[bot], sys) : c.chat(MODEL[bot], sys);
+          : streamed(bot === 'claude' ? c.claude(MODEL[bot], sys) : c.chat(MODEL[bot], sys));
         expect(call.body, bot).toBe(JSON.stringify(want));
         if (bot === 'gemini') {
           expect(call.headers['x-goog-api-key']).toBe(KEY);
@@ -208,8 +211,8 @@ test.describe('the request of each service', () => {
     await callAsk(page, 'gemini', KEY, 'gemini-2.5-flash', turn, { deep: true });
     await callAsk(page, 'gemini', KEY, 'gemini-2.5-flash', turn, { deep: false });
     expect(calls.map((c) => c.json.generationConfig)).toEqual([
-      { thinkingConfig: { thinkingLevel: 'high' } },
-      { thinkingConfig: { thinkingBudget: -1 } },
+      { thinkingConfig: { thinkingLevel: 'HIGH', includeThoughts: true } },
+      { thinkingConfig: { thinkingBudget: -1, includeThoughts: true } },
       undefined,
     ]);
   });
@@ -217,8 +220,8 @@ test.describe('the request of each service', () => {
   test('the Gemini model id is URI-component encoded and the key stays out of the address', async ({ page }) => {
     const calls = await fakeService(page, 'gemini', always(ANSWER.gemini('x')));
     await callAsk(page, 'gemini', 'a b?c', 'tuned/model 1', [{ r: 'user', text: 'q', t: 1 }], {});
-    expect(new URL(calls[0].url).pathname).toBe('/v1beta/models/tuned%2Fmodel%201:generateContent');
-    expect(new URL(calls[0].url).search).toBe('');
+    expect(new URL(calls[0].url).pathname).toBe('/v1beta/models/tuned%2Fmodel%201:streamGenerateContent');
+    expect(new URL(calls[0].url).search).toBe('?alt=sse');
     expect(calls[0].headers['x-goog-api-key']).toBe('a b?c');
   });
 
@@ -246,7 +249,10 @@ test.describe('answers', () => {
   const CASES = [
     ['gemini', 'thoughts are dropped', { candidates: [{ content: { parts: [{ text: 'חושב', thought: true }, { text: 'א' }, { inlineData: {} }, { text: 'ב' }] } }] }, { text: 'אב' }],
     ['gemini', 'only thoughts', { candidates: [{ content: { parts: [{ text: 'חושב', thought: true }] } }] }, { text: NO }],
-    ['gemini', 'no candidates', { promptFeedback: { blockReason: 'SAFETY' } }, { text: NO }],
+    ['gemini', 'no candidates', {}, { text: NO }],
+    // A blocked question is a refusal that names its reason, not an empty answer.
+    ['gemini', 'a blocked question', { promptFeedback: { blockReason: 'SAFETY' } }, { error: 'SAFETY' }],
+    ['gemini', 'a cut answer keeps its text', { candidates: [{ content: { parts: [{ text: 'חצי' }] }, finishReason: 'MAX_TOKENS' }] }, { text: 'חצי' }],
     ['gemini', 'candidates of the wrong shape', { candidates: 'x' }, { text: NO }],
     ['gemini', 'parts of the wrong shape', { candidates: [{ content: { parts: { text: 'x' } } }] }, { text: NO }],
     ['gemini', 'a text that is not a string', { candidates: [{ content: { parts: [{ text: 5 }, { text: 'ok' }] } }] }, { text: 'ok' }],
@@ -334,15 +340,22 @@ test.describe('ladders', () => {
     expect(calls).toHaveLength(1);
   });
 
-  test('OpenAI and xAI deep mode: high reasoning effort, then without', async ({ page }) => {
-    for (const bot of ['gpt', 'grok']) {
+  test('OpenAI and xAI deep mode: high reasoning effort to the models that take it, then without', async ({ page }) => {
+    for (const [bot, model] of [['gpt', 'o4-mini'], ['gpt', 'gpt-5'], ['grok', 'grok-3-mini']]) {
       const calls = await fakeService(page, bot, inTurn(BAD, ANSWER[bot]('ok')));
-      expect(await callAsk(page, bot, KEY, 'm', ASK, { deep: true }), bot).toEqual({ text: 'ok' });
-      expect(calls.map((c) => c.json.reasoning_effort), bot).toEqual(['high', undefined]);
+      expect(await callAsk(page, bot, KEY, model, ASK, { deep: true }), model).toEqual({ text: 'ok' });
+      expect(calls.map((c) => c.json.reasoning_effort), model).toEqual(['high', undefined]);
+      await page.unrouteAll();
+    }
+    for (const [bot, model] of [['gpt', 'gpt-4o-mini'], ['grok', 'grok-4']]) {
+      const calls = await fakeService(page, bot, always(ANSWER[bot]('ok')));
+      expect(await callAsk(page, bot, KEY, model, ASK, { deep: true }), model).toEqual({ text: 'ok' });
+      expect(calls.map((c) => c.json.reasoning_effort), model).toEqual([undefined]);
+      await page.unrouteAll();
     }
   });
 
-  test('tryAttempts moves on only on exactly 400', async ({ page }) => {
+  test('tryAttempts moves on only when the request is refused as such (400, 422)', async ({ page }) => {
     const r = await page.evaluate(async () => {
       const run = async (failures) => {
         const tried = [];
@@ -358,9 +371,9 @@ test.describe('ladders', () => {
           return tried.join('') + ':' + e.message;
         }
       };
-      return [await run([400]), await run([401]), await run([null]), await run([400, 400, 400]), await run([400, 500])];
+      return [await run([400]), await run([422]), await run([401]), await run([null]), await run([400, 400, 400]), await run([400, 500])];
     });
-    expect(r).toEqual(['ab', 'a:401', 'a:Failed to fetch', 'abc:400', 'ab:500']);
+    expect(r).toEqual(['ab', 'ab', 'a:401', 'a:Failed to fetch', 'abc:400', 'ab:500']);
   });
 });
 
@@ -384,7 +397,7 @@ test.describe('Gemini model fallback', () => {
     return fakeService(page, 'gemini', (call) => {
       const u = new URL(call.url);
       if (call.method === 'GET') return { json: list };
-      const model = decodeURIComponent(u.pathname.split('/').pop().replace(/:generateContent$/, ''));
+      const model = decodeURIComponent(u.pathname.split('/').pop().replace(/:streamGenerateContent$/, ''));
       const answer = byModel[model];
       return typeof answer === 'function' ? answer(call) : answer;
     });
@@ -396,9 +409,9 @@ test.describe('Gemini model fallback', () => {
     await page.evaluate(() => store.set('m_gemini', 'gemini-2.5-pro'));
     expect(await callAsk(page, 'gemini', KEY, 'gemini-2.5-pro', ASK, {})).toEqual({ text: 'מהחלופה' });
     expect(calls.map((c) => c.method + ' ' + new URL(c.url).pathname)).toEqual([
-      'POST /v1beta/models/gemini-2.5-pro:generateContent',
+      'POST /v1beta/models/gemini-2.5-pro:streamGenerateContent',
       'GET /v1beta/models',
-      'POST /v1beta/models/gemini-3.1-flash-lite:generateContent',
+      'POST /v1beta/models/gemini-3.1-flash-lite:streamGenerateContent',
     ]);
     expect(new URL(calls[1].url).search).toBe('?pageSize=200');
     expect(calls[1].headers['x-goog-api-key']).toBe(KEY);
@@ -432,10 +445,10 @@ test.describe('Gemini model fallback', () => {
     const calls = await fakeGemini(page, { 'gemini-2.5-pro': BAD, 'gemini-3.1-flash-lite': ANSWER.gemini('ok') }, LIST);
     expect(await callAsk(page, 'gemini', KEY, 'gemini-2.5-pro', ASK, { deep: true })).toEqual({ text: 'ok' });
     expect(calls.map((c) => [c.method, c.json && c.json.generationConfig])).toEqual([
-      ['POST', { thinkingConfig: { thinkingBudget: -1 } }],
+      ['POST', { thinkingConfig: { thinkingBudget: -1, includeThoughts: true } }],
       ['POST', undefined],
       ['GET', undefined],
-      ['POST', { thinkingConfig: { thinkingLevel: 'high' } }],
+      ['POST', { thinkingConfig: { thinkingLevel: 'HIGH', includeThoughts: true } }],
     ]);
   });
 

@@ -5,7 +5,9 @@ const base = require('@playwright/test');
 const { APP } = require('./support/host');
 const { testIdentity } = require('../apk/tools');
 
-const LOOPBACK = /^(https?|wss?):\/\/127\.0\.0\.1:43871\//;
+// The host, and the AI services' stand-ins that the page tests' build talks to
+// (support/ai-stand-ins.js).
+const LOOPBACK = /^(https?|wss?):\/\/127\.0\.0\.1:(43871|4782[1-4])\//;
 
 function isOutside(url) {
   const s = url.toString();

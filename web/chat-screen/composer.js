@@ -3,7 +3,7 @@
    120 px and then scrolls, and the send button's icon (updBtn). */
 
 import { $ } from '../shell/index.js';
-import { cur, markRunning, running } from './state.js';
+import { cur, markRunning, openChatPending, running } from './state.js';
 
 const INPUT_MAX_PX = 120;
 
@@ -59,9 +59,11 @@ export function insertInComposer(text, keepFocus) {
 
 /* ---------- the send button ---------- */
 
-// Whether the send button's click stops the community run rather than sending.
+// Whether the send button's click stops the community run, or the open chat's answer on its
+// way, rather than sending.
 export function sendStops() {
-  return cur === 'community' && running && composerText() === '';
+  if (composerText() !== '') return false;
+  return (cur === 'community' && running) || openChatPending();
 }
 
 // The name of the icon the send button shows (i-stop, i-send or i-mic), or '' when it shows none.
@@ -74,6 +76,7 @@ export function sendIcon() {
 export function updBtn() {
   const icon = sendStops() ? 'i-stop' : composerText() !== '' ? 'i-send' : 'i-mic';
   $('sIc').querySelector('use').setAttribute('href', '#' + icon);
+  $('send').setAttribute('aria-label', icon === 'i-stop' ? 'עצירה' : 'שליחה');
 }
 
 // While dictation listens the send button shows it and its next press ends the dictation.

@@ -1,11 +1,11 @@
 // Chat screen: the one owner of the chat screen's elements (bar, subtitle, menu, key box,
 // message list, deep-mode bar, the composer's text field and send button) and of its state (the
-// open chat, the pending private answer, the community run going, a call waiting for a key).
+// open chat, the pending private answers, the community run going, a call waiting for a key).
 // Other folders change the screen through the operations exported here; the folders whose
 // fragments sit inside it (render's preview, the model picker, the composer's parts) keep their
 // own elements. publish puts the state that device code and the tests read on window.
 
-import { busy, cur, pendingDial, running } from './state.js';
+import { anyPending, cur, pendingDial, running } from './state.js';
 import { publishLive } from '../publish.js';
 
 export {
@@ -20,8 +20,8 @@ export {
 export { cardError, keyField, maskedField, prefillField, saveOnEnter } from './key-card.js';
 export { closeMenu, menuButton, wireMenu } from './menu.js';
 export {
-  busy, cur, markRunning, openChatPending, pendingDial, pendingLabel, setBusy, setCur, setPending,
-  setPendingDial,
+  anyPending, cur, markRunning, openChatPending, pendingDial, pendingLabel, pendingOf, setCur,
+  setPending, setPendingDial,
 } from './state.js';
 export {
   cardField, cardHolds, cardShown, chatScreenShown, messageList, messagesVisible, showCard,
@@ -29,5 +29,5 @@ export {
 } from './view.js';
 
 publishLive({
-  cur: () => cur, busy: () => busy, running: () => running, pendingDial: () => pendingDial,
+  cur: () => cur, busy: anyPending, running: () => running, pendingDial: () => pendingDial,
 });

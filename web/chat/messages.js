@@ -1,12 +1,13 @@
 /* Showing the open chat's messages in place of a key card (showChat), under the banner that says
    where its messages go. The community shows its own. */
 
-import { cur, openChatPending, showMessages, updBtn } from '../chat-screen/index.js';
+import { cur, showMessages, updBtn } from '../chat-screen/index.js';
 import { showCommunity } from '../community/index.js';
 import { BOTS, hasKey } from '../gateway/index.js';
-import { drawHistory, jumpToEnd, typingOn } from '../render/index.js';
+import { drawHistory, jumpToEnd } from '../render/index.js';
 import { hist } from '../store/index.js';
 import { isContact } from './contacts.js';
+import { showPendingAnswer } from './exchange.js';
 import { isBotChat } from './state.js';
 
 const CONTACT_BANNER = 'הודעה שתשלח כאן תיפתח בVezizov האמיתי של המכשיר שלך, מוכנה לשליחה למספר שהזנת.';
@@ -27,8 +28,8 @@ export function showChat() {
   }
   showMessages(isBotChat(cur));
   drawHistory(hist[cur] || [], isContact(cur) ? CONTACT_BANNER : botBanner(cur));
-  // A chat whose answer is still pending shows that it is being written.
-  if (openChatPending()) typingOn(cur);
+  // A chat whose answer is on its way shows it as far as it has come.
+  showPendingAnswer();
   jumpToEnd();
   updBtn();
 }

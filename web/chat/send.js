@@ -2,7 +2,7 @@
    command or the private exchange, and the send button's click (stop, dictate or send). */
 
 import {
-  busy, clearComposer, composerText, cur, sendIcon, sendStops, setSub, updBtn,
+  clearComposer, composerText, cur, pendingOf, sendIcon, sendStops, setSub, updBtn,
 } from '../chat-screen/index.js';
 import { runGroup, stopRun } from '../community/index.js';
 import { clearAtt, pendingAtt, takeLongPress } from '../composer/index.js';
@@ -10,7 +10,7 @@ import { BOTS, takesDocuments } from '../gateway/index.js';
 import { bubble, isolate, note, scrollToEnd } from '../render/index.js';
 import { STORE_KEYS, appendMessage, newUserMessage, saveHist, store } from '../store/index.js';
 import { isContact, sendToContact } from './contacts.js';
-import { sendPrivate } from './exchange.js';
+import { sendPrivate, stopAnswer } from './exchange.js';
 import { idle } from './modes.js';
 import { isBotChat } from './state.js';
 import { commandLine, dictate } from './hooks.js';
@@ -51,7 +51,7 @@ function sendCommunity(text, att) {
 }
 
 // A phone command (a whole message, where a device carries it out) is answered locally; anything
-// else goes to the bot, unless another private answer is still pending or the bot's service cannot read the attached document: then the text
+// else goes to the bot, unless this chat's previous answer is still on its way or the bot's service cannot read the attached document: then the text
 // and the attachment stay in the composer.
 function sendBot(text, att) {
   const answer = att ? null : commandLine(text);
@@ -60,7 +60,7 @@ function sendBot(text, att) {
     keepDeviceAnswer(text, answer);
     return;
   }
-  if (busy) {
+  if (pendingOf(cur)) {
     note(STILL_PENDING_NOTE);
     return;
   }
@@ -90,6 +90,10 @@ export function sendClick() {
   if (takeLongPress()) return;
   if (sendIcon() === 'i-mic' && !pendingAtt) {
     dictate();
+    return;
+  }
+  if (sendStops() && cur !== 'community') {
+    stopAnswer();
     return;
   }
   if (sendStops()) {

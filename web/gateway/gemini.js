@@ -1,15 +1,23 @@
-/* Gemini: one generateContent request (geminiCall) with its thinking retry, the search for a
-   replacement model (findGemini) and the automatic switch to it (askGemini), which it reports. */
+/* Gemini: one streamed generateContent request (geminiCall) with its thinking retry, the search
+   for a replacement model (findGemini) and the automatic switch to it (askGemini), which it
+   reports. */
 
-import { NO_ANSWER } from './errors.js';
-import { getServiceJson, postJson } from './http.js';
+import { gatewayError } from './errors.js';
+import { getServiceJson } from './http.js';
 import { tryAttempts } from './ladder.js';
 import { geminiContents, systemPrompt } from './messages.js';
+import { newReply, settle } from './reply.js';
+import { postStream } from './stream.js';
 import { SETTINGS } from '../settings.js';
 
 // Models of the list that are no chat models even though they can generate content.
 const GEMINI_NOT_CHAT = /image|tts|audio|live|embed|robotics|computer/;
 const GEMINI_SWITCH_STATUSES = [400, 404, 429];
+// The models that take a thinking setting: 2.5 a budget, 3 and later a level.
+const TAKES_THINKING = /gemini-(2\.5|[3-9])/;
+const TAKES_LEVEL = /gemini-[3-9]/;
+// Why an answer stopped, when it is not the answer's natural end.
+const BLOCKED = /^(SAFETY|RECITATION|PROHIBITED_CONTENT|BLOCKLIST|SPII|IMAGE_SAFETY|LANGUAGE|OTHER)$/;
 
 export function geminiBase() {
   return SETTINGS.geminiApi + '/v1beta/models';
@@ -21,14 +29,39 @@ export function geminiHeaders(key) {
   return { 'x-goog-api-key': key };
 }
 
-function geminiText(data) {
-  const c = Array.isArray(data.candidates) ? data.candidates[0] : null;
+// One answer, or one event of a stream: its parts grow the reply (thoughts apart), its finish
+// reason or the prompt's block reason ends it.
+function readChunk(reply, data) {
+  if (data && data.error) throw gatewayError(String(data.error.message || data.error.code), data.error.code);
+  const block = data && data.promptFeedback && data.promptFeedback.blockReason;
+  if (block) {
+    reply.end = 'blocked';
+    reply.reason = String(block);
+  }
+  const c = data && Array.isArray(data.candidates) ? data.candidates[0] : null;
   const parts = c && c.content && Array.isArray(c.content.parts) ? c.content.parts : [];
-  const text = parts
-    .filter(p => p && p.thought !== true && typeof p.text === 'string')
-    .map(p => p.text)
-    .join('');
-  return text || NO_ANSWER;
+  for (const p of parts) {
+    if (!p || typeof p.text !== 'string') continue;
+    if (p.thought === true) reply.thinking += p.text;
+    else reply.text += p.text;
+  }
+  const finish = c && c.finishReason;
+  if (finish === 'MAX_TOKENS') reply.end = 'cut';
+  else if (typeof finish === 'string' && BLOCKED.test(finish)) {
+    reply.end = 'blocked';
+    reply.reason = finish;
+  }
+  if (parts.length) reply.show();
+}
+
+function readEvent(reply, data) {
+  let v;
+  try {
+    v = JSON.parse(data);
+  } catch (_) {
+    return;
+  }
+  readChunk(reply, v);
 }
 
 function geminiBody(model, history, system, think) {
@@ -36,20 +69,27 @@ function geminiBody(model, history, system, think) {
   if (system) body.systemInstruction = { parts: [{ text: system }] };
   if (think) {
     body.generationConfig = {
-      thinkingConfig: /gemini-3/.test(model) ? { thinkingLevel: 'high' } : { thinkingBudget: -1 },
+      thinkingConfig: TAKES_LEVEL.test(model)
+        ? { thinkingLevel: 'HIGH', includeThoughts: true }
+        : { thinkingBudget: -1, includeThoughts: true },
     };
   }
   return body;
 }
 
-// One Gemini request. With thinking asked for, a 400 is retried once without it. An answer that
-// is not JSON fails with the parser's error.
+// One Gemini request. With thinking asked for (and taken by the model), a refused request is
+// retried once without it. An answer that is not JSON fails with the parser's error.
 export async function geminiCall(model, key, history, opts) {
-  const url = geminiBase() + '/' + encodeURIComponent(model) + ':generateContent';
+  const url = geminiBase() + '/' + encodeURIComponent(model) + ':streamGenerateContent?alt=sse';
   const system = systemPrompt(opts);
-  const data = await tryAttempts(opts.deep ? [true, false] : [false], (think) =>
-    postJson(url, geminiHeaders(key), geminiBody(model, history, system, think), true));
-  return geminiText(data);
+  const thinking = opts.deep && TAKES_THINKING.test(model);
+  return tryAttempts(thinking ? [true, false] : [false], async (think) => {
+    const reply = newReply(opts.onText);
+    const whole = await postStream(url, geminiHeaders(key), geminiBody(model, history, system, think),
+      opts.signal, (data) => readEvent(reply, data), true);
+    if (whole) for (const one of Array.isArray(whole) ? whole : [whole]) readChunk(reply, one);
+    return settle(reply);
+  });
 }
 
 // The chat models of a Gemini model list whose name matches `pattern`, ids without "models/".

@@ -13,12 +13,13 @@ export {
   bubble, drawHistory, errMsg, jumpToEnd, note, scrollToEnd, time, typingOff, typingOn,
 } from './bubble.js';
 export { dlFile } from './files.js';
+export { growingAnswer } from './growing.js';
+export { addMark, dropMark, onMarkAction } from './marks.js';
 export { fname, titleOf } from './parse.js';
 export { wirePreview } from './preview.js';
 export { fillIsolated, isolate } from '../isolate.js';
 export { plainLine, plainText } from './plain-text.js';
 export { onApkButton } from './code-box.js';
-export { showSaveState } from './save-mark.js';
 
 publish({
   bubble, errMsg, note, scrollToEnd, time, typingOff, typingOn, copyText, dlFile, FENCE, fname,

@@ -39,7 +39,7 @@ function plainEl(cls, text) {
 }
 
 // Appends the blocks and code boxes of `parts` to `parent`; true when a code box was made.
-function appendParts(parent, parts, apk) {
+export function appendParts(parent, parts, apk) {
   let code = false;
   for (const p of parts) {
     if (p.t === 'code') {
