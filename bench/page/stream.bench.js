@@ -101,7 +101,7 @@ async function main() {
     const wall = Date.now() - t0;
     const streamCpu = (await rendererCpu(cdp)) - cpu1;
     const r = await page.evaluate(() => ({ long: window.__long, reads: window.__reads, drawn: window.__drawn }));
-    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('h_gemini')).pop().text.length);
+    const stored = await page.evaluate(async () => (await storedHistory('gemini')).pop().text.length);
 
     const lags = r.reads.map((t) => {
       const d = r.drawn.find((x) => x >= t);
