@@ -2,20 +2,22 @@
    wireChat attaches their handlers. */
 
 import {
-  cardField, chatScreenShown, closeMenu, composerDraft, cur, growComposer, onChatControl, updBtn,
-  wireMenu,
+  cardField, chatScreenShown, closeMenu, composerDraft, cur, growComposer, onChatControl,
+  openChatPending, updBtn, wireMenu,
 } from '../chat-screen/index.js';
 import { showCommKeys, stopRun } from '../community/index.js';
 import { enterSends, onAttach } from '../composer/index.js';
 import { openModels } from '../models/index.js';
-import { onApkButton } from '../render/index.js';
+import { onApkButton, onMarkAction } from '../render/index.js';
 import { focusListRow, onBack, refreshList, show } from '../shell/index.js';
 import { STORE_KEYS, store } from '../store/index.js';
 import { apkClick } from './apk-button.js';
 import { clearChat } from './clear.js';
 import { toggleFavouriteChat } from './favourite.js';
+import { stopAnswer } from './exchange.js';
 import { showKey } from './keycard.js';
 import { toggleApk, toggleDeep } from './modes.js';
+import { onMark } from './retry.js';
 import { send, sendClick } from './send.js';
 import { isBotChat } from './state.js';
 import { wireStoredChanges } from './stored-changes.js';
@@ -46,7 +48,13 @@ function openModelPicker() {
   openModels();
 }
 
+// Escape stops the open chat's answer on its way; Enter sends (see above).
 function onComposerKey(e) {
+  if (e.key === 'Escape' && openChatPending()) {
+    e.preventDefault();
+    stopAnswer();
+    return;
+  }
   if (e.key !== 'Enter' || e.shiftKey || e.isComposing) return;
   if (!enterSends()) return;
   e.preventDefault();
@@ -77,4 +85,5 @@ export function wireChat() {
   onAttach(updBtn);
   onApkButton(apkClick);
   wireStoredChanges();
+  onMarkAction(onMark);
 }

@@ -1,23 +1,30 @@
-/* One private exchange with a bot (sendPrivate) and the trimmed history it sends (slimHist). */
+/* Private exchanges with the bots (sendPrivate): at most one answer on its way per bot chat, each
+   streamed into its bubble as it is written (drawn at most once a frame, and only while its chat
+   is open), stoppable, and ending in an answer, a stopped or cut answer, or a failure that says
+   what happened. Also the trimmed history an exchange sends (slimHist). */
 
-import { busy, cur, pendingLabel, setBusy, setPending, setSub } from '../chat-screen/index.js';
-import { failureText } from '../failure-text.js';
+import {
+  composerDraft, cur, messageList, messagesVisible, pendingLabel, pendingOf, setComposerText,
+  setPending, setSub, updBtn,
+} from '../chat-screen/index.js';
 import { BOTS, HTML_HINT, getModel, storedKey } from '../gateway/index.js';
 import { askBot } from '../models/index.js';
-import { bubble, errMsg, isolate, scrollToEnd, typingOff, typingOn } from '../render/index.js';
+import {
+  addMark, bubble, dropMark, errMsg, growingAnswer, scrollToEnd, typingOff, typingOn,
+} from '../render/index.js';
 import { announce } from '../shell/index.js';
-import { answerArrived, appendMessage, hist, newUserMessage, saveHist } from '../store/index.js';
+import {
+  STORE_KEYS, answerArrived, appendMessage, hist, newUserMessage, saveHist, store,
+} from '../store/index.js';
+import { failureLine, isOffline } from './failure-line.js';
 import { idle, isApk, isDeep } from './modes.js';
 import { isBotChat } from './state.js';
 
 const SLIM_KEEP = 20;
 const CODE_REMOVED = '[קוד קודם הוסר מההיסטוריה כדי לחסוך במכסה]';
 const FENCE_RUN_RE = /```[\s\S]*?(?:```|$)/g;
-const CHECK_SETTINGS = 'בדוק את מפתח ה-API ואת שם הדגם בהגדרות.';
 // An answer is read out up to here; the reader goes to the bubble for the rest.
 const ANNOUNCE_CHARS = 400;
-
-let pendingTimer = 0;
 
 // ============================================================================
 // Trimming what is sent
@@ -42,84 +49,220 @@ export function slimHist(h) {
 }
 
 // ============================================================================
+// Drawing an answer on its way
+// ============================================================================
+
+// Draws the pending answer of chat k in the open list: the typing bubble until text comes, then
+// the growing bubble (made again when the chat was drawn afresh meanwhile).
+function drawPending(k, p) {
+  p.frame = 0;
+  if (cur !== k || !messagesVisible()) return;
+  if (!p.text && !p.thinking) {
+    if (!messageList().querySelector('.typing')) typingOn(k);
+    return;
+  }
+  if (!p.view || !p.view.el.isConnected) {
+    typingOff();
+    p.view = growingAnswer({ r: 'bot', text: '', t: p.start, apk: p.apk });
+  }
+  p.view.draw(p.text, p.thinking);
+  scrollToEnd();
+}
+
+function scheduleDraw(k, p) {
+  if (!p.frame) p.frame = requestAnimationFrame(() => drawPending(k, p));
+}
+
+// The open chat, drawn afresh, shows its pending answer as far as it has come.
+export function showPendingAnswer() {
+  const p = pendingOf(cur);
+  if (!p) return;
+  p.view = null;
+  drawPending(cur, p);
+}
+
+// ============================================================================
 // The waiting subtitle
 // ============================================================================
 
-function startPending(k, deep, apk) {
-  setPending({ k: k, label: deep ? (apk ? 'בונה אפליקציה' : 'חושב לעומק') : '', start: Date.now() });
-  setSub(pendingLabel(), true);
-  if (deep) {
-    pendingTimer = setInterval(() => {
+function startSubtitle(k, p) {
+  if (cur === k) setSub(pendingLabel(), true);
+  if (p.label) {
+    p.timer = setInterval(() => {
       if (cur === k) setSub(pendingLabel(), true, true);
     }, 1000);
   }
-}
-
-function endPending() {
-  clearInterval(pendingTimer);
-  pendingTimer = 0;
-  setPending(null);
 }
 
 // ============================================================================
 // The exchange
 // ============================================================================
 
-// Appends the user's message, asks the bot of the open chat and shows the answer or an error.
-// Returns false, doing nothing, while another private answer is pending.
+// Appends the user's message and asks the bot of the open chat. Returns false, doing nothing,
+// while that chat's previous answer is still on its way.
 export function sendPrivate(text, att) {
-  if (busy || !isBotChat(cur)) return false;
+  if (!isBotChat(cur) || pendingOf(cur)) return false;
   const k = cur;
-  const deep = isDeep(k);
-  const apk = isApk(k);
   const m = newUserMessage(text, att, 'קובץ מצורף');
   appendMessage(k, m);
-  saveHist(k);
   bubble(m);
   scrollToEnd();
-  setBusy(true);
-  startPending(k, deep, apk);
-  typingOn(k);
-  exchange(k, deep, apk).catch((e) => console.error(e));
+  ask(k, m);
   return true;
 }
 
-async function exchange(k, deep, apk) {
-  let answer = null;
-  let failure = null;
-  try {
-    answer = await askBot(k, storedKey(k), getModel(k), slimHist(hist[k]),
-      { deep: deep, apk: apk, system: HTML_HINT });
-  } catch (e) {
-    failure = e;
-  }
-  try {
-    if (failure) showFailure(k, failure);
-    else keepAnswer(k, answer, apk);
-  } finally {
-    endPending();
-    saveHist(k);
-    setBusy(false);
-    if (cur === k) {
-      setSub(idle(), false);
-      scrollToEnd();
-    }
-  }
+// Asks again for the answer to `question`, a user message of chat k's history (after a failure,
+// a stop, or a reload that lost the answer).
+export function askAgain(k, question) {
+  if (pendingOf(k)) return false;
+  ask(k, question);
+  return true;
 }
 
-function keepAnswer(k, answer, apk) {
-  const m = { r: 'bot', text: String(answer), t: Date.now(), apk: apk };
+// Stops the open chat's answer on its way; what arrived stays, marked as stopped.
+export function stopAnswer() {
+  const p = pendingOf(cur);
+  if (p) p.controller.abort();
+}
+
+// The store writes a message once: a message that changes goes in as a new record in its place.
+function replaceMessage(k, old, changes, dropped) {
+  const m = Object.assign({}, old, changes);
+  for (const f of dropped) delete m[f];
+  // The working copy may have been read again from the store meanwhile (another tab wrote).
+  let i = hist[k].indexOf(old);
+  if (i < 0) i = hist[k].findIndex((x) => x.r === old.r && x.t === old.t && x.text === old.text);
+  if (i >= 0) hist[k][i] = m;
+  return m;
+}
+
+function ask(k, asked) {
+  const deep = isDeep(k);
+  const apk = isApk(k);
+  const p = {
+    label: deep ? (apk ? 'בונה אפליקציה' : 'חושב לעומק') : '',
+    start: Date.now(), apk: apk, controller: new AbortController(),
+    text: '', thinking: '', end: '', frame: 0, timer: 0, view: null,
+  };
+  // Stored as waiting: a reload before the answer shows that no answer came.
+  const question = replaceMessage(k, asked, { waiting: true }, ['failed', 'stopped']);
+  saveHist(k);
+  setPending(k, p);
+  startSubtitle(k, p);
+  updBtn();
+  drawPending(k, p);
+  const upTo = hist[k].indexOf(question);
+  const sent = upTo >= 0 ? hist[k].slice(0, upTo + 1) : hist[k];
+  const onText = (reply) => {
+    p.text = reply.text;
+    p.thinking = reply.thinking;
+    p.end = reply.end;
+    scheduleDraw(k, p);
+  };
+  askBot(k, storedKey(k), getModel(k), slimHist(sent),
+    { deep: deep, apk: apk, system: HTML_HINT, onText: onText, signal: p.controller.signal })
+    .then((text) => keepAnswer(k, p, question, { r: 'bot', text: String(text), t: Date.now(), apk: apk }, p.end === 'cut'),
+      (e) => endFailed(k, p, question, e))
+    .catch((e) => console.error(e));
+}
+
+// Ends the exchange; the question, no longer waiting, takes `changes`. Returns the question.
+function endPending(k, p, question, changes) {
+  cancelAnimationFrame(p.frame);
+  clearInterval(p.timer);
+  const settled = replaceMessage(k, question, changes || {}, ['waiting']);
+  setPending(k, null);
+  saveHist(k);
+  if (cur === k) {
+    setSub(idle(), false);
+    updBtn();
+    scrollToEnd();
+  }
+  return settled;
+}
+
+// The answer's bubble: the growing one, finished, or a new one when its chat was not on screen.
+function finalBubble(k, p, m) {
+  if (cur !== k || !messagesVisible()) return null;
+  typingOff();
+  if (!p.view || !p.view.el.isConnected) {
+    // An answer that came whole within one frame; its thinking, if any, still shows folded.
+    if (!p.thinking) return bubble(m);
+    p.view = growingAnswer(Object.assign({}, m, { text: '' }));
+  }
+  p.view.draw(m.text, p.thinking);
+  addMark(p.view.el, m);
+  return p.view.el;
+}
+
+function keepAnswer(k, p, question, m, cut) {
+  if (cut) m.cut = true;
   appendMessage(k, m);
   answerArrived(k, m);
-  if (cur === k) {
+  if (finalBubble(k, p, m)) announce(BOTS[k].n + ': ' + m.text.slice(0, ANNOUNCE_CHARS));
+  endPending(k, p, question);
+}
+
+function endFailed(k, p, question, e) {
+  if (e && e.name === 'AbortError') {
+    endStopped(k, p, question);
+    return;
+  }
+  const failed = endPending(k, p, question, { failed: true });
+  if (cur === k && messagesVisible()) {
     typingOff();
-    bubble(m);
-    announce(BOTS[k].n + ': ' + m.text.slice(0, ANNOUNCE_CHARS));
+    if (p.view && p.view.el.isConnected) p.view.el.remove();
+    markQuestion(failed);
+    errMsg(failureLine(e));
+  }
+  keepUnsentText(k, failed);
+  if (isOffline(e)) retryWhenOnline(k, failed);
+}
+
+// What arrived stays as a stopped answer; with nothing arrived, the question is marked stopped.
+function endStopped(k, p, question) {
+  if (p.text) {
+    keepAnswer(k, p, question, { r: 'bot', text: p.text, t: Date.now(), apk: p.apk, stopped: true }, false);
+    return;
+  }
+  const stopped = endPending(k, p, question, { stopped: true });
+  if (cur === k && messagesVisible()) {
+    typingOff();
+    markQuestion(stopped);
   }
 }
 
-function showFailure(k, e) {
-  if (cur !== k) return;
-  typingOff();
-  errMsg('שגיאה: ' + isolate(failureText(e)) + '\n' + CHECK_SETTINGS);
+// Marks the question's bubble with its mark: the open chat's last question is the one asked.
+function markQuestion(question) {
+  const asked = [...messageList().querySelectorAll('.m.u')].pop();
+  if (asked) addMark(asked, question);
+}
+
+// The composer (or the chat's stored draft) gets the failed question's text back, unless the
+// user has written something else since.
+function keepUnsentText(k, question) {
+  const text = typeof question.text === 'string' && !question.att ? question.text : '';
+  if (!text) return;
+  if (cur === k) {
+    if (composerDraft().trim() === '') {
+      setComposerText(text);
+      store.set(STORE_KEYS.draft(k), text);
+    }
+  } else if (!store.get(STORE_KEYS.draft(k), '')) {
+    store.set(STORE_KEYS.draft(k), text);
+  }
+}
+
+// A question that failed for want of a connection is asked again once the browser is back online.
+function retryWhenOnline(k, question) {
+  window.addEventListener('online', () => {
+    if (!question.failed || hist[k].indexOf(question) < 0) return;
+    if (cur === k) {
+      const err = [...messageList().querySelectorAll('.m.err')].pop();
+      if (err) err.remove();
+      const asked = [...messageList().querySelectorAll('.m.u')].pop();
+      if (asked) dropMark(asked);
+    }
+    askAgain(k, question);
+  }, { once: true });
 }

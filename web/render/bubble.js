@@ -12,6 +12,7 @@ import { addDayLine } from './days.js';
 import { doNearEnd } from './near.js';
 import { asText } from './parse.js';
 import { renderRich } from './rich.js';
+import { addMark } from './marks.js';
 import { trackSaving } from './save-mark.js';
 import { fillText } from './text.js';
 
@@ -112,6 +113,7 @@ export function bubble(m, later) {
   }
   b.appendChild(stampEl(m));
   trackSaving(cur, m, b, stampEl);
+  addMark(b, m);
   let node = b;
   if (community) {
     node = chatEl('div', 'grow' + (first ? ' f' : ''));
