@@ -20,6 +20,7 @@ export { wirePreview } from './preview.js';
 export { fillIsolated, isolate } from '../isolate.js';
 export { plainLine, plainText } from './plain-text.js';
 export { onApkButton } from './code-box.js';
+export { showSaveState } from './save-mark.js';
 
 publish({
   bubble, errMsg, note, scrollToEnd, time, typingOff, typingOn, copyText, dlFile, FENCE, fname,
