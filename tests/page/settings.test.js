@@ -1,6 +1,14 @@
 // The page's settings: public services have their real addresses, and the placeholders that
 // remain say so where the user meets them instead of failing silently.
 const { test, expect, seed } = require('./harness');
+const { AI_PORTS } = require('./support/ai-stand-ins');
+
+const STAND_INS = {
+  geminiApi: `http://127.0.0.1:${AI_PORTS.gemini}`,
+  anthropicApi: `http://127.0.0.1:${AI_PORTS.claude}`,
+  openaiApi: `http://127.0.0.1:${AI_PORTS.gpt}`,
+  xaiApi: `http://127.0.0.1:${AI_PORTS.grok}`,
+};
 
 const PUBLIC_SERVICES = {
   geminiApi: 'https://generativelanguage.googleapis.com',
@@ -28,8 +36,11 @@ const PLACEHOLDERS = [
 test('no public service has a placeholder default', async ({ page }) => {
   await seed(page, {});
   const settings = await page.evaluate(() => ({ ...SETTINGS }));
+  // The page tests' build points the AI services at the stand-ins on loopback (scripts/test.sh).
+  const standIn = (name, address) => Object.keys(STAND_INS).includes(name) ? STAND_INS[name] : address;
   for (const [name, address] of Object.entries(PUBLIC_SERVICES)) {
-    expect(settings[name], name).toBe(address);
+    expect([address, standIn(name, address)], name).toContain(settings[name]);
+    if (settings[name] !== address) continue;
     expect(new URL(settings[name]).hostname.endsWith('.example'), name).toBe(false);
   }
   const placeholders = Object.keys(settings).filter((n) => /^https?:\/\/[^/]*\.example(?=[/:]|$)/.test(settings[n]));
