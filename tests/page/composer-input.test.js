@@ -4,6 +4,7 @@
 const { test, expect, seed } = require('./harness');
 const { ANSWER, fakeService } = require('./gateway-fakes');
 const { CHROMIUM_ARGS, CHROMIUM_PATH } = require('./support/chromium');
+const { stored } = require('./support/stored');
 
 test.use({
   launchOptions: {
@@ -103,7 +104,7 @@ test('a short click dictates in Hebrew into the field at the caret and sends not
   await expect(page.locator('#send')).toHaveAttribute('aria-pressed', 'false');
   await page.waitForTimeout(300);
   expect(calls).toEqual([]);
-  expect(await page.evaluate(() => JSON.parse(localStorage.getItem('h_claude') || '[]'))).toEqual([]);
+  expect((await stored(page, 'h_claude')) || []).toEqual([]);
   expect(pageErrors).toEqual([]);
 });
 

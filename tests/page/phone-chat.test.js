@@ -3,6 +3,7 @@
 // is one command is carried out, and a sentence still reaches the bot.
 const { test, expect, seed } = require('./harness');
 const { ANSWER, fakeService } = require('./gateway-fakes');
+const { stored } = require('./support/stored');
 
 // Ordinary requests to the bot that open with a word the command interpreter knows.
 const SENTENCES = [
@@ -115,7 +116,7 @@ test('on the desktop every message reaches the bot, sentences and commands alike
   const texts = [...SENTENCES, ...COMMANDS];
   await sendAll(page, texts);
   expect(askedTexts(calls)).toEqual(texts);
-  const h = await page.evaluate(() => JSON.parse(localStorage.getItem('h_claude')));
+  const h = await stored(page, 'h_claude');
   expect(h.filter((m) => m.r === 'user').map((m) => m.text)).toEqual(texts);
   expect(pageErrors).toEqual([]);
 });

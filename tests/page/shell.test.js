@@ -80,7 +80,7 @@ test.describe('document', () => {
     const screens = await page.$$eval('.screen', (s) => s.map((e) => e.id));
     expect(screens).toEqual(['home', 'updView', 'chat', 'callScr']);
     const dialogs = await page.$$eval('dialog', (d) => d.map((e) => e.id));
-    expect(dialogs).toEqual(['deviceBox', 'setup']);
+    expect(dialogs).toEqual(['deviceBox', 'setup', 'signIn']);
   });
 
   test('static texts, labels and attributes', async ({ page }) => {
