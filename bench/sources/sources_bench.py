@@ -92,7 +92,6 @@ def main():
             if status != 201:
                 sys.exit("adding failed with status %d" % status)
             added.append(seconds)
-            print(i, seconds, file=sys.stderr, flush=True)
         beyond = [a - d for a, d in zip(added, direct)]
         print("adding a source (%d adds, a 20-item feed answered at once):" % ADDS)
         print("  fetching the feed directly:   %s" % ms(direct))

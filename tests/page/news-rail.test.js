@@ -17,7 +17,7 @@ test('the rail shows the five outlets in order, first on the updates tab', async
   const strip = page.locator('#list > .newsStrip');
   await expect(page.locator('#list > :first-child')).toHaveClass('newsStrip');
   await expect(strip.locator(':scope > :first-child')).toHaveText('סטטוסים של חדשות');
-  const buttons = strip.locator('.newsSources button');
+  const buttons = strip.locator('.newsSources button:not(.userSource)');
   await expect(buttons).toHaveText(NAMES.map((n) => new RegExp(n)));
   for (const [i, name] of NAMES.entries()) {
     await expect(buttons.nth(i)).toHaveAccessibleName(name);
@@ -45,13 +45,14 @@ test('a logo that fails gives way to the favicon service, then to the name', asy
     await expect(rings.nth(i)).toHaveText(NAMES[i]);
     await expect(rings.nth(i).locator('img')).toHaveCount(0);
   }
-  expect(favicons.sort()).toEqual(
+  // Sources a user added (another test file's, on the shared host) ask for their own icons.
+  expect(favicons.filter((d) => d.endsWith('.example')).sort()).toEqual(
     ['cat.blog.example', 'emess.example', 'gizra.example', 'hm.example', 'kore.example']);
 });
 
 test('a button opens the channel in the updates screen; its back button returns home', async ({ page }) => {
   await openUpdates(page);
-  await page.locator('.newsSources button').nth(2).click();
+  await page.locator('.newsSources button:not(.userSource)').nth(2).click();
   await expect(page.locator('#updView')).toHaveClass(/\bon\b/);
   const frame = page.locator('#updFrame iframe');
   await expect(frame).toHaveAttribute('src', 'news.html#hm');
@@ -69,7 +70,7 @@ test('a button opens the channel in the updates screen; its back button returns 
 
 test('the back message closes the updates screen only when the shown channel sends it', async ({ page }) => {
   await openUpdates(page);
-  await page.locator('.newsSources button').first().click();
+  await page.locator('.newsSources button:not(.userSource)').first().click();
   await expect(page.locator('#updFrame iframe')).toHaveCount(1);
   // The updates screen's own listener came first, so it has seen the message once this one has.
   await page.evaluate(() => new Promise((resolve) => {
@@ -87,7 +88,7 @@ test('an answer other than "ok" leaves the failure line and opens nothing', asyn
   await openUpdates(page);
   // A device side that does not know the outlet answers ''.
   await page.evaluate(() => { window.nativeAction = () => ''; });
-  await page.locator('.newsSources button').first().click();
+  await page.locator('.newsSources button:not(.userSource)').first().click();
   await expect(page.locator('#feedback')).toHaveText('לא ניתן לפתוח את הערוץ במכשיר.');
   await expect(page.locator('#updFrame')).toBeEmpty();
   await expect(page.locator('#home')).toHaveClass(/\bon\b/);

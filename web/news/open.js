@@ -2,10 +2,11 @@
 // folder places it, replacing whatever its frame host held, which ends that page).
 
 import { newsSource } from './sources.js';
+import { userOutlet } from './user-sources.js';
 
 // The frame of the source with that id, or null when there is none.
 export function channelFrame(id) {
-  const source = newsSource(id);
+  const source = newsSource(id) || userOutlet(id);
   if (!source) return null;
   const frame = document.createElement('iframe');
   frame.src = 'news.html#' + source.id;

@@ -3,6 +3,7 @@
 const { spawn } = require('child_process');
 const fs = require('fs');
 const net = require('net');
+const os = require('os');
 const path = require('path');
 
 const HOST = '127.0.0.1';
@@ -24,7 +25,8 @@ function canConnect() {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// Starts the host with a browser launcher that opens nothing; resolves with the child process
+// Starts the host with a browser launcher that opens nothing and a configuration folder of its
+// own (where it keeps the user's news sources), never the user's; resolves with the child process
 // once the listener accepts connections.
 async function startHost() {
   const bin = hostBinary();
@@ -32,7 +34,10 @@ async function startHost() {
   if (await canConnect()) {
     throw new Error(`${HOST}:${PORT} is already taken; run the tests through scripts/in-netns.sh`);
   }
-  const child = spawn(bin, [], { env: { ...process.env, BROWSER: '/bin/true' }, stdio: 'ignore' });
+  const config = fs.mkdtempSync(path.join(os.tmpdir(), 'vezizov-config-'));
+  const env = { ...process.env, BROWSER: '/bin/true', XDG_CONFIG_HOME: config };
+  const child = spawn(bin, [], { env, stdio: 'ignore' });
+  child.once('exit', () => fs.rmSync(config, { recursive: true, force: true }));
   let exited = false;
   child.once('exit', () => { exited = true; });
   for (let i = 0; i < 200; i++) {
