@@ -41,7 +41,7 @@ function lastChatToReopen() {
 
 /* ---------- start ---------- */
 
-export function startPage() {
+function startPage() {
   wirePage();
   applyTheme(store.get(STORE_KEYS.theme, 'dark'));
   renderList();

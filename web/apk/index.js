@@ -21,7 +21,7 @@ export { apkB64d, apkB64e, apkHex } from './bytes.js';
 export { apkCheckIdentity } from './identity.js';
 export { apkIdentityFile, apkReadIdentityFile } from './identity-file.js';
 export { apkMakeIdentity } from './make-identity.js';
-export { APK_C, apkUseIdentity } from './record.js';
+export { apkUseIdentity } from './record.js';
 export { apkSha256 } from './sha256.js';
 
 publish({

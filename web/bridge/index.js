@@ -8,6 +8,6 @@ import { nativeAction } from './native.js';
 import { publish } from '../publish.js';
 
 export { handleCallback } from './callbacks.js';
-export { devicePresent, nativeAction, onListen, onNewsAction } from './native.js';
+export { devicePresent, onListen, onNewsAction } from './native.js';
 
 publish({ nativeAction, onVoiceResult, confirmPickedFile, accountChanged });

@@ -20,8 +20,8 @@ export {
 export { cardError, keyField, maskedField, prefillField, saveOnEnter } from './key-card.js';
 export { closeMenu, menuButton, wireMenu } from './menu.js';
 export {
-  anyPending, cur, markRunning, openChatPending, pendingDial, pendingLabel, pendingOf, setCur,
-  setPending, setPendingDial,
+  cur, markRunning, openChatPending, pendingDial, pendingLabel, pendingOf, setCur, setPending,
+  setPendingDial,
 } from './state.js';
 export {
   cardField, cardHolds, cardShown, chatScreenShown, messageList, messagesVisible, showCard,

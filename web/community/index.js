@@ -15,7 +15,7 @@ import { publish, publishLive } from '../publish.js';
 export { showCommKeys } from './key-card.js';
 export { partsText } from './participants.js';
 export { runGroup } from './run.js';
-export { runId, stopRun } from './state.js';
+export { stopRun } from './state.js';
 export { showCommunity } from './view.js';
 
 publish({ clean, showCommKeys, partsText, runGroup, shuffle, askGroup });

@@ -26,7 +26,7 @@ function speaker(m) {
 
 // The last 30 messages of the community as they stand now, one "<speaker>: <text>" line each;
 // attachments are not sent (a message that was only a file carries its placeholder text).
-export function transcript() {
+function transcript() {
   const h = Array.isArray(hist.community) ? hist.community : [];
   return h.slice(-TRANSCRIPT_KEEP).map((m) => speaker(m) + ': ' + storedText(m)).join('\n');
 }

@@ -8,7 +8,7 @@ import { setAtt } from './attach.js';
 
 export const EMOJIS = '😀 😁 😂 🤣 😊 😍 😘 😎 🤔 😅 😇 🙃 😉 🥰 😢 😭 😡 😱 🙏 👍 👎 👏 🙌 💪 🤝 👋 ✌️ 🤞 ❤️ 🧡 💛 💚 💙 💜 🖤 💔 ✨ 🔥 ⭐ 🎉 🎂 🎁 ☕ 🍕 🍔 🍎 🙂 😐 😴 🤗 😷 🤒 🌙 ☀️ 🌧️ ❄️ 🌸 📱 💻 📷 🎵 ✅ ❌ ❓ ❗'.split(' ');
 
-export const STICKERS = '😂 😍 😎 😭 🔥 ❤️ 👍 🎉 🤔 😱 💪 👑 🤩 🙌 😴 🤖 🥳 😇 😜 💯 🤯 😡 👋 🙏'.split(' ');
+const STICKERS = '😂 😍 😎 😭 🔥 ❤️ 👍 🎉 🤔 😱 💪 👑 🤩 🙌 😴 🤖 🥳 😇 😜 💯 🤯 😡 👋 🙏'.split(' ');
 
 const STICKER_PX = 160;
 

@@ -20,7 +20,7 @@ export function chatHeaders(key) {
   return { Authorization: 'Bearer ' + key };
 }
 
-export function takesEffort(k, model) {
+function takesEffort(k, model) {
   const rule = TAKES_EFFORT[k === 'gpt' ? 'gpt' : 'grok'];
   return rule.test(String(model));
 }

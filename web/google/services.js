@@ -5,9 +5,9 @@
 import { linkBase } from '../chat/index.js';
 import { SETTINGS } from '../settings.js';
 
-export const VERIFY_FAILED = 'אימות נכשל';
-export const MAIL_REFUSED = 'יש לאשר את החיבור מחדש או להפעיל Gmail API';
-export const MAIL_UNREADABLE = 'לא ניתן לקרוא את תשובת Gmail';
+const VERIFY_FAILED = 'אימות נכשל';
+const MAIL_REFUSED = 'יש לאשר את החיבור מחדש או להפעיל Gmail API';
+const MAIL_UNREADABLE = 'לא ניתן לקרוא את תשובת Gmail';
 
 async function getJson(address, token, refused, unreadable) {
   const res = await fetch(address, { headers: { Authorization: 'Bearer ' + token } });

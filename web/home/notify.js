@@ -11,7 +11,7 @@ import { storedText } from '../store/index.js';
 // within this many lines, or none.
 const LINES_TRIED = 20;
 
-export function firstLine(text) {
+function firstLine(text) {
   for (const line of text.split('\n', LINES_TRIED)) {
     const words = plainLine(line);
     if (words) return words;
@@ -27,7 +27,7 @@ function speaker(chatId, m) {
   return chatId === 'community' ? botName(m.who) + ' · הקהילה' : botName(chatId);
 }
 
-export function notificationsAllowed() {
+function notificationsAllowed() {
   return typeof Notification === 'function' && Notification.permission === 'granted';
 }
 

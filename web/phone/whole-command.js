@@ -38,7 +38,7 @@ function namesKnownTarget(action) {
 }
 
 // The action pair when the whole of `text` is one command a device can run, else null.
-export function wholeCommand(text) {
+function wholeCommand(text) {
   if (!devicePresent() || !oneClause(text)) return null;
   const action = parsePhoneCommand(text);
   return action && namesKnownTarget(action) ? action : null;

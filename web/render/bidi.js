@@ -8,7 +8,7 @@ const LETTER = /\p{L}/u;
 const RTL_LETTER = /[\u0590-\u08FF\uFB1D-\uFDFF\uFE70-\uFEFF]/;
 
 // "rtl" or "ltr" from the first letter of the text, or "" when it has none.
-export function textDir(text) {
+function textDir(text) {
   const m = LETTER.exec(text);
   if (!m) return '';
   return RTL_LETTER.test(m[0]) ? 'rtl' : 'ltr';

@@ -8,7 +8,7 @@ const DATE_FMT = new Intl.DateTimeFormat('he-IL', { day: 'numeric', month: 'long
 const DAY_MS = 86400000;
 
 // The local calendar day of `ms` as "YYYY-M-D", or '' for no valid time.
-export function dayKey(ms) {
+function dayKey(ms) {
   const d = new Date(ms);
   if (typeof ms !== 'number' || isNaN(d.getTime())) return '';
   return d.getFullYear() + '-' + (d.getMonth() + 1) + '-' + d.getDate();
@@ -24,7 +24,7 @@ function daysBefore(ms, now) {
   return Math.round((today - start) / DAY_MS);
 }
 
-export function dayLabel(ms, now = Date.now()) {
+function dayLabel(ms, now = Date.now()) {
   const n = daysBefore(ms, now);
   if (n === 0) return 'היום';
   if (n === 1) return 'אתמול';

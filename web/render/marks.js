@@ -21,7 +21,7 @@ const MARKS = {
 };
 
 // The kind of mark a message carries, or ''.
-export function markOf(m) {
+function markOf(m) {
   if (m.r === 'user') {
     if (m.failed) return 'failed';
     if (m.stopped) return 'stopped';

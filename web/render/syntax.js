@@ -57,7 +57,7 @@ function appendTree(parent, node) {
 }
 
 // Colours the code in `pre` (which holds it as plain code text); false when it stays plain.
-export function colourCode(pre, code, lang) {
+function colourCode(pre, code, lang) {
   if (code.length > MAX_COLOURED || !code.trim()) return false;
   try {
     const name = grammarOf(code, lang);

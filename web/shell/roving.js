@@ -10,7 +10,7 @@ const STEPS = {
 // The item `key` moves to from `items`' `current` element, or null when the key is not one of
 // the group's or there is nowhere to go. From outside the group, forward enters at the first
 // item and back at the last. `wrap` joins the ends (a menu); without it the ends stop (a list).
-export function rovingTarget(key, items, current, { axis = 'column', wrap = true } = {}) {
+function rovingTarget(key, items, current, { axis = 'column', wrap = true } = {}) {
   const n = items.length;
   if (n === 0) return null;
   if (key === 'Home') return items[0];

@@ -5,7 +5,7 @@
 
 import { geminiBase, geminiHeaders, postJson } from '../gateway/index.js';
 
-export const TTS_MODEL = 'gemini-2.5-flash-preview-tts';
+const TTS_MODEL = 'gemini-2.5-flash-preview-tts';
 const TTS_VOICE = 'Kore';
 const TRANSCRIBE_PROMPT = 'Transcribe the spoken Hebrew verbatim. Return only the transcript.';
 const NO_AUDIO = 'לא התקבל אודיו';
@@ -20,7 +20,7 @@ function firstParts(data) {
 }
 
 // The recording's MIME type without parameters: "audio/webm;codecs=opus" is sent as "audio/webm".
-export function bareMime(mime) {
+function bareMime(mime) {
   return String(mime || '').split(';')[0].trim();
 }
 

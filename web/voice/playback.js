@@ -6,7 +6,7 @@ import { apkB64d } from '../apk/index.js';
 let ttsCtx = null;
 
 // Samples of base64 16-bit little-endian PCM scaled to [-1, 1); a trailing odd byte is ignored.
-export function pcm16Samples(base64) {
+function pcm16Samples(base64) {
   const bytes = apkB64d(base64);
   const out = new Float32Array(bytes.length >> 1);
   for (let i = 0; i < out.length; i++) {

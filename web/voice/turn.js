@@ -17,7 +17,7 @@ import { canSpeak, playPcm16, speakFallback } from './playback.js';
 import { callActive, turnGuard } from './state.js';
 import { retry, setCallStatus } from './status.js';
 
-export const CALL_PROMPT = 'זו שיחת קול בעברית. ענה בקצרה ובעברית טבעית.';
+const CALL_PROMPT = 'זו שיחת קול בעברית. ענה בקצרה ובעברית טבעית.';
 const TTS_RATE = 24000;
 const THINKING = ' חושב…';
 const NOTHING_HEARD = 'לא התקבל דיבור.';
