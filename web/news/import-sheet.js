@@ -76,7 +76,7 @@ function fill(list, panel, close) {
 
 // Reads `file` and opens the sheet with what it holds; a file that is not OPML is reported on
 // `problem` and nothing is added.
-export async function importOpmlFile(file, problem, fallback) {
+async function importOpmlFile(file, problem, fallback) {
   let text = '';
   try {
     text = await file.text();

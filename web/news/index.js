@@ -8,7 +8,6 @@ import { renderNews } from './rail.js';
 import { NEWS_SOURCES } from './sources.js';
 
 export { channelFrame } from './open.js';
-export { NEWS_SOURCES } from './sources.js';
 export { renderNews } from './rail.js';
 
 publish({ NEWS_SOURCES, renderNews });

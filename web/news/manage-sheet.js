@@ -7,7 +7,7 @@ import { writeOpml } from './opml.js';
 import { button, el, messageLine, openSheet } from './sheet.js';
 import { takeList, userSources } from './user-sources.js';
 
-export function exportOpml() {
+function exportOpml() {
   const blob = new Blob([writeOpml(userSources())], { type: 'text/x-opml' });
   const a = document.createElement('a');
   a.href = URL.createObjectURL(blob);
