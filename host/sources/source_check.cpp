@@ -14,10 +14,14 @@ namespace vz::sources {
 
 std::string_view checkCode(CheckProblem problem) {
   switch (problem) {
-    case CheckProblem::none: return "";
-    case CheckProblem::unreachable: return "unreachable";
-    case CheckProblem::tooLarge: return "too-large";
-    case CheckProblem::noFeed: return "no-feed";
+    case CheckProblem::none:
+      return "";
+    case CheckProblem::unreachable:
+      return "unreachable";
+    case CheckProblem::tooLarge:
+      return "too-large";
+    case CheckProblem::noFeed:
+      return "no-feed";
   }
   return "unreachable";
 }

@@ -22,9 +22,9 @@ enum class CheckProblem {
 std::string_view checkCode(CheckProblem problem);
 
 struct FoundFeed {
-  std::string title;               // the feed's own title, else its host name
-  std::string address;             // the address that gave the items
-  std::vector<news::Item> items;   // all the kept items
+  std::string title;              // the feed's own title, else its host name
+  std::string address;            // the address that gave the items
+  std::vector<news::Item> items;  // all the kept items
 };
 
 // Fetches `address` with `fetcher`; a page's announced feeds (also plain http ones on a plain

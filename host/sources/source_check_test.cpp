@@ -10,7 +10,8 @@ namespace vz::sources {
 namespace {
 
 std::string rss(const std::string& title) {
-  return "<rss><channel><title>" + title + "</title><item><title>one</title></item>"
+  return "<rss><channel><title>" + title +
+         "</title><item><title>one</title></item>"
          "<item><title>two</title></item></channel></rss>";
 }
 
@@ -58,8 +59,9 @@ TEST(SourceCheck, ASiteAddressGivesTheFeedItAnnounces) {
   ASSERT_EQ(checkSource("http://192.168.1.5/", site, &found), CheckProblem::none);
   EXPECT_EQ(found.address, "http://192.168.1.5/rss");
   EXPECT_EQ(found.title, "192.168.1.5") << "no title of its own: the host name";
-  EXPECT_EQ(site.asked, (std::vector<std::string>{"http://192.168.1.5/", "http://192.168.1.5/missing",
-                                                  "http://192.168.1.5/rss"}));
+  EXPECT_EQ(site.asked,
+            (std::vector<std::string>{"http://192.168.1.5/", "http://192.168.1.5/missing",
+                                      "http://192.168.1.5/rss"}));
 }
 
 TEST(SourceCheck, WhyNothingWasFound) {

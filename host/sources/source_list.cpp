@@ -42,16 +42,26 @@ const json::string* stringMember(const json::object& o, std::string_view key) {
 
 std::string_view problemCode(Problem problem) {
   switch (problem) {
-    case Problem::none: return "";
-    case Problem::badRequest: return "bad-request";
-    case Problem::notUrl: return "not-url";
-    case Problem::scheme: return "scheme";
-    case Problem::tooLong: return "too-long";
-    case Problem::tooMany: return "too-many";
-    case Problem::duplicate: return "duplicate";
-    case Problem::badTitle: return "bad-title";
-    case Problem::badOrder: return "bad-order";
-    case Problem::unknown: return "unknown";
+    case Problem::none:
+      return "";
+    case Problem::badRequest:
+      return "bad-request";
+    case Problem::notUrl:
+      return "not-url";
+    case Problem::scheme:
+      return "scheme";
+    case Problem::tooLong:
+      return "too-long";
+    case Problem::tooMany:
+      return "too-many";
+    case Problem::duplicate:
+      return "duplicate";
+    case Problem::badTitle:
+      return "bad-title";
+    case Problem::badOrder:
+      return "bad-order";
+    case Problem::unknown:
+      return "unknown";
   }
   return "bad-request";
 }
@@ -167,14 +177,13 @@ std::optional<SourceList> SourceList::fromFile(std::string_view text) {
     }
     const unsigned long number = idNumber(*id);
     const std::optional<std::string> clean = cleanTitle(*title);
-    if (number == 0 || number >= result.next_ || !ids.insert(std::string(*id)).second ||
-        !clean || *clean != std::string_view(*title) ||
-        addressProblem(*address) != Problem::none ||
+    if (number == 0 || number >= result.next_ || !ids.insert(std::string(*id)).second || !clean ||
+        *clean != std::string_view(*title) || addressProblem(*address) != Problem::none ||
         !addresses.insert(std::string(*address)).second) {
       return std::nullopt;
     }
-    result.sources_.push_back({std::string(*id), std::string(*title), std::string(*address),
-                               inside->as_bool()});
+    result.sources_.push_back(
+        {std::string(*id), std::string(*title), std::string(*address), inside->as_bool()});
   }
   return result;
 }

@@ -34,8 +34,10 @@ Answer refusal(unsigned status, std::string_view code) {
 
 unsigned statusFor(Problem problem) {
   switch (problem) {
-    case Problem::unknown: return 404;
-    default: return 400;
+    case Problem::unknown:
+      return 404;
+    default:
+      return 400;
   }
 }
 
@@ -184,12 +186,13 @@ Answer SourcesEndpoint::answer(const http::Call& call) const {
     answer.later = [&store, &builtIn, ownPort, wanted = std::move(wanted)] {
       FoundFeed found;
       if (std::optional<Answer> refused = fetchWanted(wanted, ownPort, &found)) return *refused;
-      const Change change = store.add(wanted.title.value_or(found.title), found.address,
-                                      wanted.inside);
+      const Change change =
+          store.add(wanted.title.value_or(found.title), found.address, wanted.inside);
       if (change.problem != Problem::none || change.unsaved) return changed(change, store, builtIn);
       // {"source":{...},"sources":[...],"aside":...}
-      return http::jsonAnswer(201, "{\"source\":" + sourceJson(change.added) + "," +
-                                       listJson(change.sources, store.setAside(), builtIn).substr(1));
+      return http::jsonAnswer(201,
+                              "{\"source\":" + sourceJson(change.added) + "," +
+                                  listJson(change.sources, store.setAside(), builtIn).substr(1));
     };
   } else if (call.below == "preview") {
     if (method != verb::post) return methodRefusal("POST");
