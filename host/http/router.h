@@ -1,6 +1,7 @@
 // The router: each endpoint's exact path (any method, any query), and for an endpoint that asks
-// for them the paths below it, goes to its handler; every other path to the static files. The router knows no endpoint of its own; main wires them in.
-// Read-only after construction; safe to share between threads as long as the handlers are.
+// for them the paths below it, goes to its handler; every other path to the static files. The
+// router knows no endpoint of its own; main wires them in. Read-only after construction; safe to
+// share between threads as long as the handlers are.
 #pragma once
 
 #include "assets/asset_tree.h"

@@ -49,8 +49,10 @@ std::string feedTitle(std::string_view body, std::size_t maxBytes) {
   std::string title;
   for (char c : news::clean(finder.title())) {
     const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
-    if (!space) title.push_back(c);
-    else if (!title.empty() && title.back() != ' ') title.push_back(' ');
+    if (!space)
+      title.push_back(c);
+    else if (!title.empty() && title.back() != ' ')
+      title.push_back(' ');
   }
   if (title.size() > maxBytes) {
     std::size_t end = maxBytes;

@@ -21,12 +21,11 @@ TEST(FeedTitle, Table) {
        "<feed xmlns='http://www.w3.org/2005/Atom'><entry><title>e</title></entry>"
        "<title type='html'> Site &lt;b&gt;x&lt;/b&gt; </title></feed>",
        "Site x"},
-      {"the first title counts", "<rss><channel><title>one</title><title>two</title></channel></rss>",
-       "one"},
+      {"the first title counts",
+       "<rss><channel><title>one</title><title>two</title></channel></rss>", "one"},
       {"an image's title is not the channel's",
        "<rss><channel><image><title>logo</title></image></channel></rss>", ""},
-      {"text in child elements is not the title's", "<feed><title>a<b>b</b>c</title></feed>",
-       "ac"},
+      {"text in child elements is not the title's", "<feed><title>a<b>b</b>c</title></feed>", "ac"},
       {"not a document", "<html><title>page", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(feedTitle(c.body, 200), c.title) << c.what;

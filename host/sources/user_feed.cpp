@@ -42,12 +42,14 @@ std::vector<asio::ip::address> hostAddresses(std::string_view address) {
       return {};
   }
   const std::string host = url->encoded_host().decode();
-  if (isLocalhostName(host)) return {asio::ip::address_v4::loopback(), asio::ip::address_v6::loopback()};
+  if (isLocalhostName(host))
+    return {asio::ip::address_v4::loopback(), asio::ip::address_v6::loopback()};
   std::vector<asio::ip::address> found;
   asio::io_context io;
   tcp::resolver resolver(io);
   boost::system::error_code ec;
-  for (const auto& entry : resolver.resolve(host, "", ec)) found.push_back(entry.endpoint().address());
+  for (const auto& entry : resolver.resolve(host, "", ec))
+    found.push_back(entry.endpoint().address());
   return found;
 }
 
