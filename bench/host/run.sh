@@ -4,9 +4,14 @@
 # second and p99 latency on GET / against nginx (its default configuration, serving the same
 # index.html bytes on another loopback port), with the ratio; then the same with 2,000 idle
 # connections open on each server, and on the host while 200 news calls hang on a news site that
-# never answers, with the host's threads and resident memory in each state. Each state is reached
-# before it is measured: the idle connections have had their HEAD answered, the news calls have
-# their threads running (bench/host/state.sh).
+# never answers (a few fetch, the rest are told to come back), with the host's threads and
+# resident memory in each state. Each state is reached before it is measured: the idle
+# connections have had their HEAD answered, the news calls have their threads running
+# (bench/host/state.sh). Last, three floods (bench/host/flood.py): 5,000 connections sending a
+# body a byte a second, 200 clients asking for the page twenty times over and never reading, 900
+# news calls at once; for each, the 99th percentile of a fresh GET / (a new connection each,
+# bench/host/probe.py) while it goes on, the requests that failed, and the host's resident memory
+# before, during and after it.
 #
 #   bash bench/host/run.sh [build-dir]     (default build dir: /tmp/vezizov-bench-host)
 #
@@ -33,7 +38,9 @@ chmod 755 "$work"  # nginx's workers read the page as an unprivileged user
 host_pid=""
 holder_pid=""
 silent_pid=""
+flood_pid=""
 cleanup() {
+  [[ -n "$flood_pid" ]] && kill "$flood_pid" 2>/dev/null || true
   [[ -n "$holder_pid" ]] && kill "$holder_pid" 2>/dev/null || true
   [[ -n "$silent_pid" ]] && kill "$silent_pid" 2>/dev/null || true
   [[ -n "$host_pid" ]] && kill "$host_pid" 2>/dev/null || true
@@ -170,15 +177,46 @@ hold "$nginx_port" 2000 "$idle_request" answered
 read -r nginx_conn_rps nginx_conn_p99 < <(measure "http://127.0.0.1:$nginx_port/")
 release
 
-# 200 news calls, each hanging on a thread of its own for its full time-out (five attempts of 8 s).
+# 200 news calls: the first eight hang on threads of their own for their full time-out (five
+# attempts of 8 s), the rest are answered 503 at once.
 news_request=$'GET /api/news?id=kore HTTP/1.1\r\nHost: 127.0.0.1:43871\r\n\r\n'
 base_threads=$(host_threads)
 hold "$host_port" 200 "$news_request"
-await_threads $((base_threads + 200))
+await_threads $((base_threads + 8))
 news_threads=$(host_threads)
 news_rss=$(host_rss)
 read -r news_rps news_p99 < <(measure "http://127.0.0.1:$host_port/")
 release
+
+# Each flood: resident memory settled before it, the fresh GET / probe (200 requests) and the
+# memory while it goes on, and the memory settled once its connections are gone.
+flood() {
+  local kind="$1" count="$2" before during after p99 failed
+  before=$(settled_rss)
+  rm -f "$work/flooded"
+  python3 "$root/bench/host/flood.py" "$host_port" "$kind" "$count" "$work/flooded" &
+  flood_pid=$!
+  for _ in $(seq 900); do
+    [[ -f "$work/flooded" ]] && break
+    sleep 0.1
+  done
+  [[ -f "$work/flooded" ]] || { echo "the $kind flood did not start" >&2; exit 1; }
+  sleep 2
+  read -r p99 failed < <(python3 "$root/bench/host/probe.py" "$host_port" 200)
+  during=$(host_rss)
+  kill "$flood_pid" 2>/dev/null || true
+  wait "$flood_pid" 2>/dev/null || true
+  flood_pid=""
+  for _ in $(seq 150); do
+    (( $(host_fds) <= base_fds + 2 )) && break
+    sleep 0.1
+  done
+  after=$(settled_rss)
+  echo "$p99 $failed $before $during $after"
+}
+read -r body_p99 body_failed body_before body_during body_after < <(flood slow-body 5000)
+read -r stall_p99 stall_failed stall_before stall_during stall_after < <(flood stalled 200)
+read -r call_p99 call_failed call_before call_during call_after < <(flood news 900)
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 awk -v page="$(stat -c %s "$work/index.html")" -v bin="$binary_bytes" -v rss="$rss_kb" -v anon="$anon_kb" \
@@ -203,9 +241,18 @@ awk -v it="$idle_threads" -v ir="$idle_rss" -v hr="$host_rps" -v hp="$host_p99" 
   printf "%-36s %8.0f %10.3f %8d %9.2f\n", "host idle", hr, hp, it, ir / 1024
   printf "%-36s %8.0f %10.3f %8d %9.2f\n", "host, 2,000 idle connections", crps, cp, ct, cr / 1024
   printf "%-36s %8.0f %10.3f %8s %9s\n", "nginx, 2,000 idle connections", ncr, ncp, "-", "-"
-  printf "%-36s %8.0f %10.3f %8d %9.2f\n", "host, 200 news calls hanging", nrps, np, nt, nr / 1024
+  printf "%-36s %8.0f %10.3f %8d %9.2f\n", "host, 200 news calls (8 fetching)", nrps, np, nt, nr / 1024
   printf "%-36s %.2f   goal >= 1\n", "ratio host/nginx, 2,000 idle", crps / ncr
   printf "%-36s %.2f / %.2f   goal <= 2\n", "p99 / idle p99 (idle conns / news)", cp / hp, np / hp
   printf "%-36s %.2f MB   goal <= 1 MB\n", "RSS per 1,000 idle connections", (cr - lr) / 2 / 1024
+}'
+awk -v bp="$body_p99" -v bf="$body_failed" -v bb="$body_before" -v bd="$body_during" -v ba="$body_after" \
+    -v sp="$stall_p99" -v sf="$stall_failed" -v sb="$stall_before" -v sd="$stall_during" -v sa="$stall_after" \
+    -v cp="$call_p99" -v cf="$call_failed" -v cb="$call_before" -v cd="$call_during" -v ca="$call_after" \
+    'BEGIN {
+  printf "\n%-36s %12s %8s %28s\n", "flood (fresh GET / x 200 during it)", "p99 ms", "failed", "RSS MB before / during / after"
+  printf "%-36s %12.3f %8d %14.2f / %5.2f / %5.2f\n", "5,000 bodies a byte a second", bp, bf, bb / 1024, bd / 1024, ba / 1024
+  printf "%-36s %12.3f %8d %14.2f / %5.2f / %5.2f\n", "200 readers that never read", sp, sf, sb / 1024, sd / 1024, sa / 1024
+  printf "%-36s %12.3f %8d %14.2f / %5.2f / %5.2f\n", "900 news calls at once", cp, cf, cb / 1024, cd / 1024, ca / 1024
 }'
 echo "load average before / after: $load_before / $load_after (on $(nproc) cores)"

@@ -13,6 +13,12 @@ Answer textAnswer(beast_http::status status, std::string text) {
   return answer;
 }
 
+Answer methodNotAllowed(std::string_view allowed) {
+  Answer answer = textAnswer(beast_http::status::method_not_allowed, "method not allowed\n");
+  answer.head.set(beast_http::field::allow, allowed);
+  return answer;
+}
+
 Answer jsonAnswer(unsigned status, std::string json) {
   Answer answer;
   answer.head.result(status);

@@ -7,7 +7,9 @@
 #include <boost/beast/http/status.hpp>
 #include <boost/beast/http/string_body.hpp>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -27,8 +29,12 @@ struct Answer {
   std::variant<std::string_view, std::string> body;
   // Set by an endpoint whose answer waits on other servers (a news call may take 40 s): the
   // server then makes the answer by calling this on a thread of its own, away from the threads
-  // that serve every connection, and writes that answer instead of this one.
+  // that serve every connection, and writes that answer instead of this one. Only a few such
+  // answers are made at once; past them the server answers 503 with Retry-After.
   std::function<Answer()> later;
+  // May come with `later`: the server sets it once the client has closed its connection, so
+  // that work nobody will read can stop.
+  std::shared_ptr<std::atomic<bool>> clientGone;
 };
 
 inline std::string_view bodyBytes(const Answer& answer) {
@@ -38,6 +44,9 @@ inline std::string_view bodyBytes(const Answer& answer) {
 
 // A plain-text answer: the given status, text and "text/plain; charset=utf-8", with nosniff.
 Answer textAnswer(beast_http::status status, std::string text);
+
+// 405 "method not allowed\n" (as textAnswer) with the methods allowed, such as "GET, HEAD".
+Answer methodNotAllowed(std::string_view allowed);
 
 // An endpoint's JSON answer: the given status and body as "application/json", never cached
 // (every call is answered afresh).

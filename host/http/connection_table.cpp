@@ -6,15 +6,21 @@
 namespace vz::http {
 namespace {
 
+constexpr Phase kTimedPhases[] = {Phase::request, Phase::idle, Phase::linger, Phase::body,
+                                  Phase::write};
+
 std::optional<Clock::duration> limitOf(Phase phase) {
   switch (phase) {
     case Phase::request:
-    case Phase::body:
       return kRequestTimeout;
     case Phase::idle:
       return kIdleTimeout;
+    case Phase::linger:
+      return kLingerTimeout;
+    case Phase::body:
+      return kBodyTimeout;
     case Phase::write:
-      return kWriteTimeout;
+      return kWriteStall;
     case Phase::answer:
       break;
   }
@@ -25,19 +31,33 @@ std::size_t indexOf(Phase phase) { return static_cast<std::size_t>(phase); }
 
 }  // namespace
 
-ConnectionTable::ConnectionTable(std::size_t cap, std::function<void()> wake)
-    : cap_(cap), wake_(std::move(wake)) {}
+ConnectionTable::ConnectionTable(std::size_t cap, std::function<void()> wake,
+                                 std::function<void()> drained)
+    : cap_(cap), wake_(std::move(wake)), drained_(std::move(drained)) {}
 
 bool ConnectionTable::admit() {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (open_ >= cap_ && !closeOldestIdleLocked()) return false;
+  if (open_ >= cap_ && !makeRoomLocked()) return false;
   ++open_;
+  peak_ = std::max(peak_, open_);
   return true;
 }
 
-bool ConnectionTable::closeOldestIdle() {
+bool ConnectionTable::makeRoom() {
   std::lock_guard<std::mutex> lock(mutex_);
-  return closeOldestIdleLocked();
+  return makeRoomLocked();
+}
+
+bool ConnectionTable::startSlowAnswer() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (slowAnswers_ >= kSlowAnswers) return false;
+  ++slowAnswers_;
+  return true;
+}
+
+void ConnectionTable::endSlowAnswer() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  --slowAnswers_;
 }
 
 void ConnectionTable::enter(Closable& connection, Phase phase, Clock::time_point now) {
@@ -60,14 +80,22 @@ void ConnectionTable::enter(Closable& connection, Phase phase, Clock::time_point
 }
 
 void ConnectionTable::leave(Closable& connection) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  unlinkLocked(connection);
-  --open_;
+  bool drained = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    unlinkLocked(connection);
+    --open_;
+    if (peak_ >= kFlood && open_ <= peak_ / 8) {
+      drained = true;
+      peak_ = open_;
+    }
+  }
+  if (drained && drained_) drained_();
 }
 
 std::optional<Clock::time_point> ConnectionTable::closeExpired(Clock::time_point now) {
   std::lock_guard<std::mutex> lock(mutex_);
-  for (Phase phase : {Phase::request, Phase::idle, Phase::body, Phase::write}) {
+  for (Phase phase : kTimedPhases) {
     List& list = lists_[indexOf(phase)];
     const Clock::duration limit = *limitOf(phase);
     while (!list.empty() && list.front().since_ + limit <= now) {
@@ -93,19 +121,28 @@ std::size_t ConnectionTable::open() const {
 }
 
 // A connection asked to close stays counted until it leaves, so the count may pass the cap by
-// the few connections that are closing at that moment. Of the two lists of waiting connections
-// the one whose front has waited longer gives up its front.
-bool ConnectionTable::closeOldestIdleLocked() {
-  List& fresh = lists_[indexOf(Phase::request)];
-  List& idle = lists_[indexOf(Phase::idle)];
-  while (!fresh.empty() || !idle.empty()) {
-    const bool freshFirst =
-        idle.empty() || (!fresh.empty() && fresh.front().since_ <= idle.front().since_);
-    Closable& oldest = freshFirst ? fresh.front() : idle.front();
-    unlinkLocked(oldest);
-    if (oldest.closeSoon()) return true;
+// the few connections that are closing at that moment. Connections that wait go first; only then
+// one that reads a body or takes an answer, which on this machine takes a moment unless the
+// client holds it back on purpose.
+bool ConnectionTable::makeRoomLocked() {
+  return closeOldestLocked({Phase::request, Phase::idle, Phase::linger}) ||
+         closeOldestLocked({Phase::body, Phase::write});
+}
+
+// Of the lists of `phases`, the one whose front entered its phase first gives up its front.
+bool ConnectionTable::closeOldestLocked(std::initializer_list<Phase> phases) {
+  for (;;) {
+    List* oldest = nullptr;
+    for (Phase phase : phases) {
+      List& list = lists_[indexOf(phase)];
+      if (!list.empty() && (oldest == nullptr || list.front().since_ < oldest->front().since_))
+        oldest = &list;
+    }
+    if (oldest == nullptr) return false;
+    Closable& connection = oldest->front();
+    unlinkLocked(connection);
+    if (connection.closeSoon()) return true;
   }
-  return false;
 }
 
 void ConnectionTable::unlinkLocked(Closable& connection) {
@@ -117,7 +154,7 @@ void ConnectionTable::unlinkLocked(Closable& connection) {
 
 std::optional<Clock::time_point> ConnectionTable::earliestLocked() const {
   std::optional<Clock::time_point> earliest;
-  for (Phase phase : {Phase::request, Phase::idle, Phase::body, Phase::write}) {
+  for (Phase phase : kTimedPhases) {
     const List& list = lists_[indexOf(phase)];
     if (list.empty()) continue;
     const Clock::time_point deadline = list.front().since_ + *limitOf(phase);

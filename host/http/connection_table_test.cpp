@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace vz::http {
@@ -43,27 +44,67 @@ TEST(ConnectionTable, PastTheCapTheLongestWaitingIsClosedFirst) {
   table.leave(c[0]);
 }
 
-TEST(ConnectionTable, ConnectionsWithARequestInHandAreNeverClosedForRoom) {
-  ConnectionTable table(4, [] {});
-  std::vector<FakeConnection> busy(3);
-  FakeConnection idle;
-  const Phase phases[] = {Phase::body, Phase::answer, Phase::write};
-  for (int i = 0; i < 3; ++i) {
+// Waiting connections make room first; then the body reader or answer taker that has gone longest
+// without progress; a connection whose answer is being made never.
+TEST(ConnectionTable, RoomComesFromWaitingConnectionsThenFromTheLongestStalled) {
+  ConnectionTable table(5, [] {});
+  FakeConnection body, answer, write, linger, idle;
+  const std::pair<FakeConnection*, Phase> entered[] = {{&write, Phase::write},
+                                                       {&body, Phase::body},
+                                                       {&answer, Phase::answer},
+                                                       {&linger, Phase::linger},
+                                                       {&idle, Phase::idle}};
+  Clock::time_point at = t0;
+  for (const auto& [connection, phase] : entered) {
     ASSERT_TRUE(table.admit());
-    table.enter(busy[i], phases[i], t0);
+    table.enter(*connection, phase, at);
+    at += 1s;
   }
-  ASSERT_TRUE(table.admit());
-  table.enter(idle, Phase::idle, t0 + 1s);
+  EXPECT_TRUE(table.admit());
+  EXPECT_EQ(linger.closeRequests, 1);
   EXPECT_TRUE(table.admit());
   EXPECT_EQ(idle.closeRequests, 1);
-  EXPECT_FALSE(table.admit()) << "nothing waiting is left to close";
-  EXPECT_FALSE(table.closeOldestIdle());
-  for (FakeConnection& connection : busy) {
-    EXPECT_EQ(connection.closeRequests, 0);
-    table.leave(connection);
-  }
-  table.leave(idle);
-  EXPECT_EQ(table.open(), 1u);
+  EXPECT_EQ(write.closeRequests + body.closeRequests, 0) << "none was closed while one waited";
+  EXPECT_TRUE(table.makeRoom());
+  EXPECT_EQ(write.closeRequests, 1);
+  table.enter(body, Phase::body, at);  // progress: its time starts again
+  EXPECT_TRUE(table.admit());
+  EXPECT_EQ(body.closeRequests, 1);
+  EXPECT_FALSE(table.admit()) << "only the answer being made is left";
+  EXPECT_FALSE(table.makeRoom());
+  EXPECT_EQ(answer.closeRequests, 0);
+  for (FakeConnection* connection : {&body, &answer, &write, &linger, &idle})
+    table.leave(*connection);
+  EXPECT_EQ(table.open(), 3u);
+}
+
+TEST(ConnectionTable, AtMostEightSlowAnswersAtOnce) {
+  ConnectionTable table(100, [] {});
+  for (std::size_t i = 0; i < kSlowAnswers; ++i) EXPECT_TRUE(table.startSlowAnswer()) << i;
+  EXPECT_FALSE(table.startSlowAnswer());
+  table.endSlowAnswer();
+  EXPECT_TRUE(table.startSlowAnswer());
+  EXPECT_FALSE(table.startSlowAnswer());
+}
+
+// The owner hears once per flood, when it has drained to an eighth of its peak.
+TEST(ConnectionTable, ADrainedFloodIsReportedOnce) {
+  int drains = 0;
+  ConnectionTable table(
+      10000, [] {}, [&drains] { ++drains; });
+  std::vector<FakeConnection> c(2 * kFlood);
+  for (std::size_t i = 0; i < c.size(); ++i) ASSERT_TRUE(table.admit());
+  std::size_t open = c.size();
+  while (open > c.size() / 8 + 1) table.leave(c[--open]);
+  EXPECT_EQ(drains, 0);
+  table.leave(c[--open]);
+  EXPECT_EQ(drains, 1);
+  while (open > 0) table.leave(c[--open]);
+  EXPECT_EQ(drains, 1);
+
+  for (std::size_t i = 0; i < kFlood - 1; ++i) ASSERT_TRUE(table.admit());
+  for (std::size_t i = 0; i < kFlood - 1; ++i) table.leave(c[i]);
+  EXPECT_EQ(drains, 1) << "fewer than a flood's worth";
 }
 
 TEST(ConnectionTable, AConnectionAlreadyClosingIsPassedOver) {
@@ -77,7 +118,7 @@ TEST(ConnectionTable, AConnectionAlreadyClosingIsPassedOver) {
   table.leave(dying);
   ASSERT_TRUE(table.admit());
   table.enter(next, Phase::request, t0);
-  EXPECT_TRUE(table.closeOldestIdle());
+  EXPECT_TRUE(table.makeRoom());
   EXPECT_EQ(next.closeRequests, 1);
   table.leave(next);
 }
@@ -89,8 +130,11 @@ TEST(ConnectionTable, EachPhaseIsClosedWhenItsLimitPasses) {
     Clock::duration closed;  // closed this long after entering
   };
   const Case cases[] = {
-      {Phase::request, 10s - 1ms, 10s}, {Phase::idle, 60s - 1ms, 60s},
-      {Phase::body, 10s - 1ms, 10s},    {Phase::write, 60s - 1ms, 60s},
+      {Phase::request, 10s - 1ms, 10s},
+      {Phase::idle, 60s - 1ms, 60s},
+      {Phase::linger, 2s - 1ms, 2s},
+      {Phase::body, 5s - 1ms, 5s},
+      {Phase::write, 10s - 1ms, 10s},
       {Phase::answer, 24h, 24h},  // never: the endpoint bounds its own work
   };
   for (const Case& c : cases) {
@@ -151,7 +195,7 @@ TEST(ConnectionTable, TheSweepIsWokenForAnEarlierDeadlineOnly) {
 
   table.enter(c[3], Phase::write, t0 + 70s);
   EXPECT_EQ(wakes, 3) << "with no deadline left, the next one wakes the sweep";
-  EXPECT_EQ(table.nextDeadline(), t0 + 130s);
+  EXPECT_EQ(table.nextDeadline(), t0 + 80s);
   for (FakeConnection& connection : c) table.leave(connection);
 }
 

@@ -15,15 +15,30 @@ Answer Router::route(const Request& req) const {
   const Target target = splitTarget(req.target());
   const std::optional<std::string> path = decodePath(target.path);
   if (!path) return textAnswer(beast_http::status::bad_request, "bad request\n");
-  const std::string_view decoded = *path;
-  for (const Endpoint& endpoint : endpoints_) {
-    if (decoded == endpoint.path) return endpoint.answer({req, {}, target.query});
-    if (endpoint.below && decoded.size() > endpoint.path.size() &&
-        decoded.starts_with(endpoint.path) && decoded[endpoint.path.size()] == '/') {
-      return endpoint.answer({req, decoded.substr(endpoint.path.size() + 1), target.query});
-    }
+  std::string_view below;
+  if (const Endpoint* endpoint = endpointFor(*path, &below)) {
+    return endpoint->answer({req, below, target.query});
   }
   return files_.serve(req, *path);
+}
+
+bool Router::takesBody(const Request& head) const {
+  const std::optional<std::string> path = decodePath(splitTarget(head.target()).path);
+  std::string_view below;
+  const Endpoint* endpoint = path ? endpointFor(*path, &below) : nullptr;
+  return endpoint != nullptr && endpoint->takesBody;
+}
+
+const Endpoint* Router::endpointFor(std::string_view path, std::string_view* below) const {
+  for (const Endpoint& endpoint : endpoints_) {
+    if (path == endpoint.path) return &endpoint;
+    if (endpoint.below && path.size() > endpoint.path.size() && path.starts_with(endpoint.path) &&
+        path[endpoint.path.size()] == '/') {
+      *below = path.substr(endpoint.path.size() + 1);
+      return &endpoint;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace vz::http

@@ -31,6 +31,8 @@ struct Endpoint {
   std::function<Answer(const Call& call)> answer;
   // Also answers every path under `path` + '/' ("/api/sources/u1" for "/api/sources").
   bool below = false;
+  // Reads a request body; every other path's body is left unread (BodyRule, connection.h).
+  bool takesBody = false;
 };
 
 class Router final {
@@ -40,8 +42,14 @@ class Router final {
 
   // A path that cannot be decoded (not starting with '/', a bad %-escape, a NUL) gets 400.
   Answer route(const Request& req) const;
+  // Whether `head` goes to an endpoint that takes a body (a BodyRule).
+  bool takesBody(const Request& head) const;
 
  private:
+  // The endpoint answering the decoded `path`, with what lies below its own path in `*below`;
+  // nullptr for the static files.
+  const Endpoint* endpointFor(std::string_view path, std::string_view* below) const;
+
   // Constant after construction.
   StaticFiles files_;
   std::vector<Endpoint> endpoints_;

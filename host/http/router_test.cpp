@@ -31,7 +31,7 @@ class RouterTest : public ::testing::Test {
                                       std::string(call.below) + "|" + call.req.body());
                      return jsonAnswer(200, "[]\n");
                    },
-                   true}}};
+                   true, true}}};
 };
 
 TEST_F(RouterTest, NewsPathExactlyWithAnyMethodAndQuery) {
@@ -71,6 +71,20 @@ TEST_F(RouterTest, AnEndpointWithBelowAnswersItsPathAndThePathsUnderIt) {
     EXPECT_NE(router_.route(makeRequest(verb::get, target)).head.result_int(), 200u);
   }
   EXPECT_EQ(below_, (std::vector<std::string>{"POST |{}", "DELETE u1|", "PUT a/b|"}));
+}
+
+TEST_F(RouterTest, OnlyAnEndpointThatTakesABodyGetsOneRead) {
+  struct Case {
+    std::string_view target;
+    bool takesBody;
+  };
+  for (const Case& c :
+       {Case{"/api/list", true}, Case{"/api/list/a%2Fb?x=1", true}, Case{"/api/%6Cist/7", true},
+        Case{"/api/news", false}, Case{"/api/listx", false}, Case{"/", false},
+        Case{"/news.html", false}, Case{"/%zz", false}, Case{"*", false}}) {
+    EXPECT_EQ(router_.takesBody(makeRequest(verb::post, c.target)), c.takesBody) << c.target;
+  }
+  EXPECT_TRUE(below_.empty()) << "asking calls no endpoint";
 }
 
 TEST_F(RouterTest, UndecodablePathsAreBadRequests) {

@@ -1,6 +1,7 @@
 #include "http/server.h"
 
 #include "http/file_limit.h"
+#include "http/free_memory.h"
 
 #include <boost/asio/ip/address_v4.hpp>
 #include <boost/asio/strand.hpp>
@@ -50,9 +51,9 @@ constexpr auto kAcceptRetryPause = std::chrono::milliseconds(10);
 }  // namespace
 
 bool Server::open(std::string_view address, unsigned short port) {
-  connections_ = std::make_unique<ConnectionTable>(connectionCap(raiseOpenFileLimit()), [this] {
-    asio::post(sweepStrand_, [this] { setSweep(); });
-  });
+  connections_ = std::make_unique<ConnectionTable>(
+      connectionCap(raiseOpenFileLimit()),
+      [this] { asio::post(sweepStrand_, [this] { setSweep(); }); }, releaseFreeMemory);
   error_code ec;
   const auto ip = asio::ip::make_address_v4(address, ec);
   if (ec) return false;
@@ -74,8 +75,9 @@ bool Server::open(std::string_view address, unsigned short port) {
   return true;
 }
 
-void Server::serve(Handler handler) {
+void Server::serve(Handler handler, BodyRule takesBody) {
   handler_ = std::move(handler);
+  takesBody_ = std::move(takesBody);
   accept();
   std::vector<std::thread> pool;
   for (unsigned i = 1; i < kIoThreads; ++i) pool.emplace_back([this] { io_.run(); });
@@ -86,15 +88,15 @@ void Server::serve(Handler handler) {
 void Server::accept() {
   acceptor_.async_accept(asio::make_strand(io_), [this](error_code ec, tcp::socket socket) {
     if (ec) {
-      // Out of descriptors: the longest idle connection makes room for the next accept.
-      if (outOfDescriptors(ec)) connections_->closeOldestIdle();
+      // Out of descriptors: a connection makes room for the next accept.
+      if (outOfDescriptors(ec)) connections_->makeRoom();
       return retryAcceptSoon();
     }
     keepFromChildren(static_cast<int>(socket.native_handle()));
     // Answers are written whole, so waiting for acknowledgements only adds latency.
     socket.set_option(tcp::no_delay(true), ec);
     if (connections_->admit()) {
-      serveConnection(std::move(socket), handler_, *connections_);
+      serveConnection(std::move(socket), handler_, takesBody_, *connections_);
     } else {
       socket.close(ec);
     }

@@ -28,12 +28,14 @@ class Server final {
   // the address is not IPv4). The listener is never inherited by started programs.
   bool open(std::string_view address, unsigned short port);
 
-  // Accepts connections and serves them with `handler`; does not return. Past the connection cap
-  // (what the open-file limit allows) the longest idle connection is closed to make room; when
-  // none is idle, the new one is closed. A failed accept is retried after a short pause. One
-  // timer, set for the earliest of the connections' deadlines, closes those past their limit.
-  // REQUIRES: open() returned true; this object lives as long as the process.
-  void serve(Handler handler);
+  // Accepts connections and serves them with `handler`, reading only the bodies `takesBody`
+  // allows (serveConnection); does not return. Past the connection cap (what the open-file limit
+  // allows) a connection is closed to make room (ConnectionTable); when none can be, the new one
+  // is closed. A failed accept is retried after a short pause. One timer, set for the earliest of
+  // the connections' deadlines, closes those past their limit. When a flood of connections has
+  // drained, the memory it held is given back. REQUIRES: open() returned true; this object lives
+  // as long as the process.
+  void serve(Handler handler, BodyRule takesBody = {});
 
  private:
   void accept();
@@ -50,6 +52,7 @@ class Server final {
   boost::asio::steady_timer sweepTimer_{sweepStrand_};
   std::unique_ptr<ConnectionTable> connections_;  // made by open()
   Handler handler_;                               // constant once serve() has started
+  BodyRule takesBody_;                            // constant once serve() has started
 };
 
 }  // namespace vz::http

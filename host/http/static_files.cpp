@@ -87,9 +87,7 @@ Answer StaticFiles::serve(const Request& req, std::string_view path) const {
 Answer StaticFiles::serveFile(const Request& req, const Asset& file) const {
   const auto method = req.method();
   if (method != beast_http::verb::get && method != beast_http::verb::head) {
-    Answer answer = textAnswer(beast_http::status::method_not_allowed, "method not allowed\n");
-    answer.head.set(beast_http::field::allow, "GET, HEAD");
-    return answer;
+    return methodNotAllowed("GET, HEAD");
   }
   const Representation sent = representation(req, file);
   if (!sent.bytes) {

@@ -65,6 +65,12 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
   return length;
 }
 
+// Ends the transfer once its exchange is cancelled; libcurl calls it about once a second even
+// while nothing arrives.
+int onProgress(void* cancelled, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::atomic<bool>*>(cancelled)->load() ? 1 : 0;
+}
+
 // Opens the socket for a connection libcurl is about to make, unless the policy refuses the
 // address it resolved; libcurl then tries the name's next address or fails the request.
 curl_socket_t openAllowedSocket(void* policy, curlsocktype, curl_sockaddr* address) {
@@ -89,8 +95,10 @@ struct CurlFetcher::Handle {
   }
 };
 
-CurlFetcher::CurlFetcher(ConnectPolicy policy)
-    : CurlFetcher(std::move(policy), kExchangeTimeout, "") {}
+CurlFetcher::CurlFetcher(ConnectPolicy policy, const std::atomic<bool>* cancelled)
+    : CurlFetcher(std::move(policy), kExchangeTimeout, "") {
+  cancelled_ = cancelled;
+}
 
 CurlFetcher::CurlFetcher(ConnectPolicy policy, std::chrono::milliseconds timeout,
                          std::string caFile)
@@ -115,6 +123,8 @@ bool CurlFetcher::fetch(const std::string& address, FetchResult* result) {
 bool CurlFetcher::send(const Hop& hop, HopAnswer* answer) {
   CURL* curl = handle_->curl;
   if (curl == nullptr) return false;  // no libcurl, or no handle from it
+  if (cancelled_ != nullptr && cancelled_->load()) return false;
+  if (!policy_.allowsAddress(hop.address)) return false;
   const CurlLibrary& lib = *handle_->lib;
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(hop.deadline - Clock::now());
   if (left.count() <= 0) return false;
@@ -139,6 +149,11 @@ bool CurlFetcher::send(const Hop& hop, HopAnswer* answer) {
   lib.easySetopt(curl, CURLOPT_HEADERDATA, &transfer);
   lib.easySetopt(curl, CURLOPT_OPENSOCKETFUNCTION, openAllowedSocket);
   lib.easySetopt(curl, CURLOPT_OPENSOCKETDATA, &policy_);
+  if (cancelled_ != nullptr) {
+    lib.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    lib.easySetopt(curl, CURLOPT_XFERINFODATA, cancelled_);
+  }
   if (!caFile_.empty()) {
     lib.easySetopt(curl, CURLOPT_CAINFO, caFile_.c_str());
     lib.easySetopt(curl, CURLOPT_CAPATH, nullptr);

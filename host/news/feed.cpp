@@ -12,15 +12,15 @@
 
 namespace vz::news {
 
-Answer feed(std::string_view query, unsigned short ownPort) {
+Answer feed(std::string_view query, unsigned short ownPort, const std::atomic<bool>* clientGone) {
   const std::vector<std::string>* own = findSource(feedSources(), firstQueryValue(query, "id"));
   if (own == nullptr || own->empty()) return unavailable();
   // The source's first address carries its configured origin.
   const ConnectPolicy policy(own->front(), ownPort, proxyEndpointsFromEnvironment());
 #ifdef _WIN32
-  WinHttpFetcher fetcher(policy);
+  WinHttpFetcher fetcher(policy, clientGone);
 #else
-  CurlFetcher fetcher(policy);
+  CurlFetcher fetcher(policy, clientGone);
 #endif
   return answerFeed(*own, fetcher);
 }

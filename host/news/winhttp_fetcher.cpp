@@ -5,9 +5,6 @@
 
 #include <boost/url/parse.hpp>
 
-#include <winsock2.h>
-#include <ws2tcpip.h>
-
 #include <windows.h>
 #include <winhttp.h>
 
@@ -104,34 +101,6 @@ void CALLBACK onStatus(HINTERNET request, DWORD_PTR, DWORD status, LPVOID info, 
   ::WinHttpCloseHandle(request);
 }
 
-// False when `target`'s host resolves to an address the policy refuses. Checked before WinHTTP
-// connects, since not every WinHTTP (Wine's) abandons a request closed in its callback; the
-// callback still catches a name that resolves differently the second time. A name that does
-// not resolve here is left to WinHTTP: behind a proxy, the proxy resolves it.
-bool resolvesToAllowed(const ConnectPolicy& policy, const Target& target) {
-  addrinfoW hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfoW* found = nullptr;
-  if (::GetAddrInfoW(target.host.c_str(), nullptr, &hints, &found) != 0) return true;
-  bool allowed = true;
-  for (const addrinfoW* entry = found; entry != nullptr && allowed; entry = entry->ai_next) {
-    if (entry->ai_family == AF_INET) {
-      asio::ip::address_v4::bytes_type bytes;
-      std::memcpy(bytes.data(), &reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr,
-                  bytes.size());
-      allowed = policy.allows(tcp::endpoint(asio::ip::address_v4(bytes), target.port));
-    } else if (entry->ai_family == AF_INET6) {
-      asio::ip::address_v6::bytes_type bytes;
-      std::memcpy(bytes.data(), &reinterpret_cast<const sockaddr_in6*>(entry->ai_addr)->sin6_addr,
-                  bytes.size());
-      allowed = policy.allows(tcp::endpoint(asio::ip::address_v6(bytes), target.port));
-    }
-  }
-  ::FreeAddrInfoW(found);
-  return allowed;
-}
-
 // Milliseconds left before `deadline`, at least 1 while any remain; 0 once it has passed.
 int millisecondsLeft(Clock::time_point deadline) {
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
@@ -152,9 +121,12 @@ std::optional<std::wstring> queryHeader(HINTERNET request, DWORD which) {
 }
 
 // Reads a 200 body into `body`, cut at kBodyLimit. Each read may wait only for what is left of
-// the exchange's time, so a server that trickles bytes cannot stretch it.
-bool readBody(HINTERNET request, Clock::time_point deadline, std::string* body) {
+// the exchange's time, so a server that trickles bytes cannot stretch it; a cancelled exchange
+// stops between reads.
+bool readBody(HINTERNET request, Clock::time_point deadline, const std::atomic<bool>* cancelled,
+              std::string* body) {
   while (body->size() < kBodyLimit) {
+    if (cancelled != nullptr && cancelled->load()) return false;
     const int left = millisecondsLeft(deadline);
     if (left == 0) return false;
     ::WinHttpSetTimeouts(request, left, left, left, left);
@@ -177,24 +149,18 @@ bool readBody(HINTERNET request, Clock::time_point deadline, std::string* body) 
 struct WinHttpFetcher::Session {
   HINTERNET handle = nullptr;
   bool decodesGzip = false;
-  // Winsock, for resolving names before WinHTTP connects; counted, so any number may be open.
-  bool winsock = false;
-  Session() {
-    WSADATA data;
-    winsock = ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
-  }
   ~Session() {
     if (handle != nullptr) ::WinHttpCloseHandle(handle);
-    if (winsock) ::WSACleanup();
   }
 };
 
-WinHttpFetcher::WinHttpFetcher(ConnectPolicy policy)
-    : WinHttpFetcher(std::move(policy), kExchangeTimeout) {}
+WinHttpFetcher::WinHttpFetcher(ConnectPolicy policy, const std::atomic<bool>* cancelled)
+    : WinHttpFetcher(std::move(policy), kExchangeTimeout) {
+  cancelled_ = cancelled;
+}
 
 WinHttpFetcher::WinHttpFetcher(ConnectPolicy policy, std::chrono::milliseconds timeout)
     : timeout_(timeout), policy_(std::move(policy)), session_(std::make_unique<Session>()) {
-  if (!session_->winsock) return;
   const std::optional<std::wstring> userAgent = wide(kUserAgent);
   // The system's proxy settings (automatic configuration included); systems before Windows 8.1
   // know only the statically configured proxy.
@@ -232,10 +198,15 @@ bool WinHttpFetcher::fetch(const std::string& address, FetchResult* result) {
 
 bool WinHttpFetcher::send(const Hop& hop, HopAnswer* answer) {
   if (session_->handle == nullptr) return false;
+  if (cancelled_ != nullptr && cancelled_->load()) return false;
   const int left = millisecondsLeft(hop.deadline);
   if (left == 0) return false;
+  // Checked before WinHTTP connects, and whether or not it goes through a proxy: not every
+  // WinHTTP (Wine's) abandons a request closed in its callback, and a proxy's connection says
+  // nothing of where the request goes. The callback still catches a name that resolves
+  // differently the second time.
   const std::optional<Target> target = targetOf(hop.address);
-  if (!target || !resolvesToAllowed(policy_, *target)) return false;
+  if (!target || !policy_.allowsAddress(hop.address)) return false;
   const Handle connection(
       ::WinHttpConnect(session_->handle, target->host.c_str(), target->port, 0));
   if (connection.get() == nullptr) return false;
@@ -284,7 +255,7 @@ bool WinHttpFetcher::send(const Hop& hop, HopAnswer* answer) {
     if (location) answer->location = narrow(*location);
     return true;
   }
-  return status != 200 || readBody(exchange.get(), hop.deadline, &answer->body);
+  return status != 200 || readBody(exchange.get(), hop.deadline, cancelled_, &answer->body);
 }
 
 }  // namespace vz::news

@@ -65,19 +65,21 @@ news::ConnectPolicy userPolicy(const std::vector<asio::ip::address>& own, bool i
                                             news::proxyEndpointsFromEnvironment());
 }
 
-std::unique_ptr<news::Fetcher> makeFetcher(news::ConnectPolicy policy) {
+std::unique_ptr<news::Fetcher> makeFetcher(news::ConnectPolicy policy,
+                                           const std::atomic<bool>* cancelled) {
 #ifdef _WIN32
-  return std::make_unique<news::WinHttpFetcher>(std::move(policy));
+  return std::make_unique<news::WinHttpFetcher>(std::move(policy), cancelled);
 #else
-  return std::make_unique<news::CurlFetcher>(std::move(policy));
+  return std::make_unique<news::CurlFetcher>(std::move(policy), cancelled);
 #endif
 }
 
-news::Answer userFeed(const UserSource& source, unsigned short ownPort) {
+news::Answer userFeed(const UserSource& source, unsigned short ownPort,
+                      const std::atomic<bool>* clientGone) {
   const std::vector<asio::ip::address> own =
       source.inside ? hostAddresses(source.address) : std::vector<asio::ip::address>();
   const std::unique_ptr<news::Fetcher> fetcher =
-      makeFetcher(userPolicy(own, source.inside, ownPort));
+      makeFetcher(userPolicy(own, source.inside, ownPort), clientGone);
   const std::string addresses[] = {source.address};
   return news::answerFeed(addresses, *fetcher);
 }

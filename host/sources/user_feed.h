@@ -8,6 +8,7 @@
 
 #include <boost/asio/ip/address.hpp>
 
+#include <atomic>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -25,11 +26,14 @@ std::vector<boost::asio::ip::address> hostAddresses(std::string_view address);
 news::ConnectPolicy userPolicy(const std::vector<boost::asio::ip::address>& own, bool inside,
                                unsigned short ownPort);
 
-// The platform's fetcher under `policy`.
-std::unique_ptr<news::Fetcher> makeFetcher(news::ConnectPolicy policy);
+// The platform's fetcher under `policy`, stopping once `*cancelled` (when given) is true.
+std::unique_ptr<news::Fetcher> makeFetcher(news::ConnectPolicy policy,
+                                           const std::atomic<bool>* cancelled = nullptr);
 
 // /api/news for `source`: its address fetched as a fixed source's are (news::answerFeed), under
-// userPolicy. Blocks for up to about 40 s. Thread-safe.
-news::Answer userFeed(const UserSource& source, unsigned short ownPort);
+// userPolicy. Blocks for up to about 40 s; once `*clientGone` (when given) is true, the fetching
+// stops soon and the call answers 502. Thread-safe.
+news::Answer userFeed(const UserSource& source, unsigned short ownPort,
+                      const std::atomic<bool>* clientGone = nullptr);
 
 }  // namespace vz::sources

@@ -1,12 +1,7 @@
 // Every connection is served on its own: a client that stalls and a news call that waits on a
 // slow news site hold up nobody else.
 #include "host_fixture.h"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "silent_proxy.h"
 
 #include <memory>
 #include <thread>
@@ -16,40 +11,6 @@ namespace vz::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A proxy on an ephemeral loopback port that accepts connections and never answers: whatever
-// the host fetches through it waits until its own time-out.
-class SilentProxy final {
- public:
-  SilentProxy() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size);
-    ::listen(fd_, 16);
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
-    port_ = ntohs(address.sin_port);
-  }
-  ~SilentProxy() {
-    for (int held : held_) ::close(held);
-    ::close(fd_);
-  }
-  std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
-  // True once the host has connected, within `wait`.
-  bool awaitClient(std::chrono::milliseconds wait) {
-    pollfd entry{fd_, POLLIN, 0};
-    if (::poll(&entry, 1, static_cast<int>(wait.count())) <= 0) return false;
-    held_.push_back(::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC));
-    return true;
-  }
-
- private:
-  int fd_ = -1;
-  unsigned short port_ = 0;
-  std::vector<int> held_;
-};
 
 using ConcurrencyTest = RunningHost;
 
@@ -86,9 +47,7 @@ TEST_F(ConcurrencyTest, ParallelClientsAllGetTheirAnswers) {
 TEST(SlowNews, PagesAreServedWhileANewsCallWaits) {
   SilentProxy proxy;
   Scratch scratch;
-  HostProcess host(scratch, {"https_proxy=" + proxy.address(), "HTTPS_PROXY=" + proxy.address(),
-                             "http_proxy=" + proxy.address(), "HTTP_PROXY=" + proxy.address(),
-                             "ALL_PROXY", "all_proxy", "NO_PROXY", "no_proxy"});
+  HostProcess host(scratch, proxy.environment());
   ASSERT_TRUE(host.awaitListening());
 
   Connection news;

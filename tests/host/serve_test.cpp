@@ -212,24 +212,23 @@ TEST_F(ServeTest, KeepAlivePipeliningAndClose) {
   EXPECT_TRUE(old.closedByHost());
 }
 
-TEST_F(ServeTest, BodiesAreReadAndIgnored) {
-  Connection connection;
-  ASSERT_TRUE(connection.send(requestText("POST", "/api/news?id=x", {"Content-Length: 5"}) +
-                              "hello" + requestText("GET", "/gpt.png")));
-  EXPECT_EQ(connection.receive()->result_int(), 502u);
-  EXPECT_EQ(connection.receive()->body(), findAsset("gpt.png")->bytes);
-
-  // A client that waits for "100 Continue" before its body gets it.
-  ASSERT_TRUE(connection.send(
-      requestText("POST", "/news.html", {"Content-Length: 3", "Expect: 100-continue"})));
-  const auto interim = connection.receive();
-  ASSERT_TRUE(interim.has_value());
-  EXPECT_EQ(interim->result_int(), 100u);
-  ASSERT_TRUE(connection.send("abc"));
-  const auto answer = connection.receive();
-  ASSERT_TRUE(answer.has_value());
-  EXPECT_EQ(answer->result_int(), 405u);
-  EXPECT_EQ((*answer)[field::allow], "GET, HEAD");
+// No endpoint here takes a body: one is answered at once, left unread, and the connection ends
+// (a client that waits for "100 Continue" before its body gets the answer instead).
+TEST_F(ServeTest, ABodyWhereNoneIsTakenIsLeftUnreadAndTheConnectionEnds) {
+  const std::string requests[] = {
+      requestText("POST", "/api/news?id=x", {"Content-Length: 5"}) + "hello" +
+          requestText("GET", "/gpt.png"),
+      requestText("POST", "/news.html", {"Content-Length: 3", "Expect: 100-continue"})};
+  for (const std::string& request : requests) {
+    Connection connection;
+    ASSERT_TRUE(connection.send(request));
+    const auto answer = connection.receive();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->result_int(), 405u);
+    EXPECT_EQ((*answer)[field::allow], "GET, HEAD");
+    EXPECT_FALSE(answer->keep_alive());
+    EXPECT_TRUE(connection.closedByHost());
+  }
 }
 
 }  // namespace

@@ -266,5 +266,39 @@ TEST_F(NewsEndToEnd, ProxyComesFromTheEnvironment) {
   EXPECT_EQ(seen[0].scheme, "proxy");
 }
 
+// Through a proxy every connection goes to the proxy, which the policy lets through, so each
+// address is checked before it is requested. A site reached through a logging proxy redirects
+// into the machine in several forms, and to the host's own news endpoint: the proxy is never asked
+// for any of them, and the next address is tried.
+TEST_F(NewsEndToEnd, ThroughAProxyRedirectsIntoTheMachineNeverReachTheProxy) {
+  ::setenv("http_proxy", origin_->http("").c_str(), 1);
+  const std::vector<boost::asio::ip::tcp::endpoint> proxies = proxyEndpointsFromEnvironment();
+  // Another listener on the machine than the proxy; the proxy would serve the request anyway.
+  const std::string port = std::to_string(origin_->httpsPort());
+  const std::string own = std::to_string(kOwnPort);
+  for (const std::string& inside :
+       {"http://127.0.0.1:" + port + "/feed/inside", "http://[::1]:" + port + "/feed/inside",
+        "http://localhost:" + port + "/feed/inside", "http://2130706433:" + port + "/feed/inside",
+        "http://[::ffff:127.0.0.1]:" + port + "/feed/inside",
+        "http://[64:ff9b::7f00:1]:" + port + "/feed/inside",
+        std::string("http://100.64.0.1/feed/inside"),
+        "http://127.0.0.1:" + own + "/api/news?id=kore", "http://localhost:" + own + "/api/news"}) {
+    const std::string first = "http://news.invalid/to?u=" + queryValue(inside);
+    origin_->markLog();
+    CurlFetcher fetcher(ConnectPolicy("http://news.invalid", kOwnPort, proxies),
+                        milliseconds(10000), origin_->caFile());
+    const Answer answer =
+        answerFeed(std::vector<std::string>{first, "http://news.invalid/feed/after"}, fetcher);
+    EXPECT_EQ(answer.body, titled("after")) << inside;
+    const std::vector<SeenRequest> seen = origin_->requestsSinceMark();
+    ASSERT_EQ(seen.size(), 2u) << inside;
+    for (const SeenRequest& request : seen) {
+      EXPECT_EQ(request.scheme, "proxy") << inside;
+      EXPECT_EQ(request.host, "news.invalid") << inside;
+    }
+  }
+  ::unsetenv("http_proxy");
+}
+
 }  // namespace
 }  // namespace vz::news
