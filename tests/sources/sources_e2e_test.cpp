@@ -5,10 +5,10 @@
 #include "http_client.h"
 #include "origin.h"
 
+#include <gtest/gtest.h>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 #include <boost/json/value.hpp>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -33,7 +33,8 @@ std::string contents(const fs::path& path) {
 }
 
 // One request with a body on a fresh connection.
-std::optional<Response> send(std::string_view method, std::string_view target, std::string_view body,
+std::optional<Response> send(std::string_view method, std::string_view target,
+                             std::string_view body,
                              std::initializer_list<std::string_view> fields = {kOwnOrigin, kJson}) {
   Connection connection;
   std::string text = requestText(method, target, fields);
@@ -129,8 +130,9 @@ TEST_F(SourcesTest, AddedByFeedAndBySiteAddressKeptAcrossARestartAndServedAsNews
   const auto news = fetch("/api/news?id=u2");
   ASSERT_TRUE(news);
   EXPECT_EQ(news->result_int(), 200u);
-  EXPECT_EQ(news->body(), "[{\"text\":\"announced\",\"body\":\"from announced\",\"stamp\":\"\","
-                          "\"video\":\"\"}]\n");
+  EXPECT_EQ(news->body(),
+            "[{\"text\":\"announced\",\"body\":\"from announced\",\"stamp\":\"\","
+            "\"video\":\"\"}]\n");
 
   const auto removed = send("DELETE", "/api/sources/u1", "");
   ASSERT_TRUE(removed && removed->result_int() == 200);
@@ -161,10 +163,9 @@ TEST_F(SourcesTest, BadInputIsRefusedWithItsReasonAndNothingIsStored) {
        "inside"},
       {"the same address again", addBody(origin_->http("/feed/first"), true), 400, "duplicate"},
       {"a page with no feed", addBody(origin_->http("/page"), true), 422, "no-feed"},
-      {"a body over the limit", addBody(origin_->http("/big?total=5242880&end=5242880"), true),
-       422, "too-large"},
-      {"a status other than 200", addBody(origin_->http("/status/404"), true), 422,
-       "unreachable"},
+      {"a body over the limit", addBody(origin_->http("/big?total=5242880&end=5242880"), true), 422,
+       "too-large"},
+      {"a status other than 200", addBody(origin_->http("/status/404"), true), 422, "unreachable"},
       {"the host itself", addBody("http://127.0.0.1:43871/api/news?id=u1", true), 422,
        "unreachable"},
       {"not JSON", "address=https://a.example", 400, "bad-request"},
@@ -198,7 +199,8 @@ TEST_F(SourcesTest, TheTwoHundredAndFirstSourceIsRefused) {
                                 {"address", "https://s.example/" + std::to_string(i)},
                                 {"inside", false}});
   }
-  std::ofstream(file()) << json::serialize(json::object{{"version", 1}, {"next", 201}, {"sources", list}});
+  std::ofstream(file()) << json::serialize(
+      json::object{{"version", 1}, {"next", 201}, {"sources", list}});
   start();
   EXPECT_EQ(listed().size(), 200u);
   const std::string before = contents(file());
@@ -220,25 +222,45 @@ TEST_F(SourcesTest, ChangesFromAnywhereButTheAppsOwnPageAreRefused) {
     std::string body;
     std::initializer_list<std::string_view> fields;
   } cases[] = {
-      {"another Origin", "POST", "/api/sources", body,
-       {"Origin: http://evil.example", kJson}},
-      {"an Origin of another port", "POST", "/api/sources", body,
+      {"another Origin", "POST", "/api/sources", body, {"Origin: http://evil.example", kJson}},
+      {"an Origin of another port",
+       "POST",
+       "/api/sources",
+       body,
        {"Origin: http://127.0.0.1:43872", kJson}},
-      {"the sandboxed preview's null Origin", "POST", "/api/sources", body,
+      {"the sandboxed preview's null Origin",
+       "POST",
+       "/api/sources",
+       body,
        {"Origin: null", kJson}},
       {"a form post", "POST", "/api/sources", body, {kOwnOrigin, "Content-Type: text/plain"}},
-      {"a urlencoded form", "POST", "/api/sources", body,
+      {"a urlencoded form",
+       "POST",
+       "/api/sources",
+       body,
        {kOwnOrigin, "Content-Type: application/x-www-form-urlencoded"}},
       {"no Origin", "POST", "/api/sources", body, {kJson}},
       {"no Content-Type", "POST", "/api/sources", body, {kOwnOrigin}},
-      {"cross-site fetch metadata", "POST", "/api/sources", body,
+      {"cross-site fetch metadata",
+       "POST",
+       "/api/sources",
+       body,
        {kOwnOrigin, kJson, "Sec-Fetch-Site: cross-site"}},
-      {"a preview from another site", "POST", "/api/sources/preview", body,
+      {"a preview from another site",
+       "POST",
+       "/api/sources/preview",
+       body,
        {"Origin: http://evil.example", kJson}},
-      {"a rename from another site", "PUT", "/api/sources/u1", R"({"title":"x"})",
+      {"a rename from another site",
+       "PUT",
+       "/api/sources/u1",
+       R"({"title":"x"})",
        {"Origin: http://evil.example", kJson}},
       {"a reorder without Origin", "PUT", "/api/sources", R"({"order":["u1"]})", {kJson}},
-      {"a removal from another site", "DELETE", "/api/sources/u1", "",
+      {"a removal from another site",
+       "DELETE",
+       "/api/sources/u1",
+       "",
        {"Origin: http://evil.example", kJson}},
   };
   origin_->markLog();
@@ -251,7 +273,8 @@ TEST_F(SourcesTest, ChangesFromAnywhereButTheAppsOwnPageAreRefused) {
   EXPECT_EQ(contents(file()), before);
   // The Host guard comes first, for the list too.
   Connection connection;
-  ASSERT_TRUE(connection.send(requestText("GET", "/api/sources", {"Host: localhost:43871"}, false)));
+  ASSERT_TRUE(
+      connection.send(requestText("GET", "/api/sources", {"Host: localhost:43871"}, false)));
   const auto refused = connection.receive();
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->result_int(), 403u);
