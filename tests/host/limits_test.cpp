@@ -174,6 +174,9 @@ TEST(StalledReaders, LeaveRoomForThePage) {
 // connection for, loses the connection long before it has the page. It asks for the page twenty
 // times over, more than the system's buffers take, so the host's writing waits on the client.
 TEST(SlowReader, IsClosedOnceItFallsBelowTheLeastRate) {
+  // The least rate is kept by the platform-free connection table, checked here on Linux; under
+  // Wine this raw client with its small receive buffer is not given its connection.
+  if (underWine()) GTEST_SKIP() << "the raw slow client is not connected under Wine";
   Scratch scratch;
   HostProcess host(scratch);
   ASSERT_TRUE(host.awaitListening());
