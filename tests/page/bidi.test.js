@@ -63,7 +63,7 @@ test('a contact number in the chat header subtitle reads left to right', async (
   await expectReading(page, '#csub', [['+972-50-123-4567', 'ltr']], 'rtl');
 });
 
-test('a service message in an error line keeps its order inside the Hebrew line', async ({ page }) => {
+test('a service message keeps its own order on its line below the Hebrew error line', async ({ page }) => {
   await page.route((url) => new URL(url).pathname === '/v1/chat/completions', (route) => route.fulfill({
     status: 401, contentType: 'application/json', body: JSON.stringify({ error: { message: SERVICE_ERROR } }),
   }));
@@ -71,7 +71,8 @@ test('a service message in an error line keeps its order inside the Hebrew line'
   await page.locator('#inp').fill('שלום');
   await page.locator('#send').click();
   await expect(page.locator('#msgs .m.err')).toContainText(SERVICE_ERROR);
-  await expectReading(page, '#msgs .m.err', [['שגיאה', 'rtl'], [SERVICE_ERROR, 'ltr']], 'rtl');
+  await expectReading(page, '#msgs .m.err', [['המפתח נדחה', 'rtl']], 'rtl');
+  await expectReading(page, '#msgs .m.err', [[SERVICE_ERROR, 'ltr']], 'rtl');
 });
 
 test('a model id in a note reads in its own order inside the Hebrew note', async ({ page }) => {
