@@ -206,7 +206,8 @@ test.describe('modes', () => {
     await expect(page.locator('#csub')).toHaveText("בונה אפליקציה... 0 שנ'");
     await expect(page.locator('#csub')).toHaveClass('ty');
     await expect(page.locator('#csub')).toHaveText("בונה אפליקציה... 1 שנ'", { timeout: 3000 });
-    expect(seen[0].reasoning_effort).toBe('high');
+    // The default model takes no reasoning setting, so deep mode sends none to it.
+    expect(seen[0].reasoning_effort).toBeUndefined();
     expect(seen[0].messages[0].role).toBe('system');
     expect(seen[0].messages[0].content.startsWith(await page.evaluate(() => HTML_HINT))).toBe(true);
     release.resolve();
