@@ -379,7 +379,7 @@ test.describe('private exchange', () => {
     expect(await bubbleTexts(page)).toEqual(['רק אני']);
   });
 
-  test('a send while an answer is pending keeps the text and the attachment', async ({ page }) => {
+  test('a send to another chat while an answer is pending goes out at once with its attachment', async ({ page }) => {
     await setKey(page, 'gpt');
     await setKey(page, 'grok');
     const release = deferred();
@@ -391,17 +391,12 @@ test.describe('private exchange', () => {
     await expect(page.locator('#attName')).toHaveText('n.txt');
     await page.locator('#inp').fill('שנייה');
     await page.locator('#inp').press('Enter');
-    await expect(page.locator('#msgs > .chip').last()).toContainText('עדיין ממתין לתשובה הקודמת');
-    await expect(page.locator('#inp')).toHaveValue('שנייה');
-    await expect(page.locator('#attbar')).toHaveClass(/\bon\b/);
-    expect(await page.evaluate(() => pendingAtt && pendingAtt.name)).toBe('n.txt');
-    expect(await stored(page, 'draft_grok')).toBe('שנייה');
-    expect(await stored(page, 'h_grok')).toBe(null);
+    // Each chat has its own pending answer: the second question does not wait for the first.
+    await expect.poll(() => seen.length).toBe(2);
+    await expect(page.locator('#inp')).toHaveValue('');
+    expect(await page.evaluate(() => pendingAtt)).toBe(null);
     release.resolve();
     await expect.poll(() => page.evaluate(() => busy)).toBe(false);
-    expect(seen).toHaveLength(1);
-    // Once the answer is in, the same message goes out.
-    await page.locator('#send').click();
     await expect.poll(async () => ((await stored(page, 'h_grok')) || []).length).toBe(2);
     const h = await stored(page, 'h_grok');
     expect(h[0].text).toBe('שנייה');
