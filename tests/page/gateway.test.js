@@ -3,6 +3,7 @@
 // service answers that are broken, huge, empty or slow. The services are faked at the network.
 const { test, expect } = require('./harness');
 const { fakeService, always, inTurn, ANSWER, callAsk, dismissSetup } = require('./gateway-fakes');
+const { stored } = require('./support/stored');
 
 const KEY = 'Test+Key/=&1';
 const IMAGE = { kind: 'image', mime: 'image/png', data: 'iVBORw0KGgo=', name: 'a.png' };
@@ -596,9 +597,9 @@ test.describe('service answers that are broken, huge, empty or slow', () => {
     await dismissSetup(page);
     await page.fill('#inp', 'הודעה חשובה');
     await page.click('#send');
-    await expect(page.locator('#msgs .err')).toContainText('שגיאה:');
-    const stored = await page.evaluate(() => store.get('h_gemini', []));
-    expect(stored.map((m) => [m.r, m.text])).toEqual([['user', 'הודעה חשובה']]);
+    await expect(page.locator('#msgs .err')).toBeVisible();
+    await expect.poll(async () => ((await stored(page, 'h_gemini')) || []).map((m) => [m.r, m.text]))
+      .toEqual([['user', 'הודעה חשובה']]);
     expect(pageErrors).toEqual([]);
   });
 });

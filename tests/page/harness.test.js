@@ -8,6 +8,6 @@ test('the app is served by the host, starts without errors, and outside requests
   expect(await page.evaluate(() => typeof startPage)).toBe('function');
   // An address the page's policy allows, so that what stops it is the harness.
   const outside = await page.evaluate(() =>
-    fetch(SETTINGS.openaiApi + '/').then(() => 'reached', () => 'blocked'));
+    fetch(SETTINGS.googleUserInfo + '/').then(() => 'reached', () => 'blocked'));
   expect(outside).toBe('blocked');
 });
