@@ -410,7 +410,8 @@ test.describe('bubbles', () => {
     await expect(m.nth(1).locator('img.att.sticker')).toHaveCount(1);
     await expect(m.nth(2).locator('.chip')).toHaveText('📎 notes.txt');
     await expect(m.nth(0).locator('.mt')).toHaveText('14:05');
-    await expect(m.nth(0).locator('.mt use')).toHaveAttribute('href', '#i-tick');
+    // A message drawn before it is stored has earned no tick yet.
+    await expect(m.nth(0).locator('.mt use')).toHaveCount(0);
     await expect(m.nth(3).locator('.mt use')).toHaveCount(0);
     expect(await page.evaluate(() => time(new Date(2024, 0, 2, 9, 7).getTime()))).toBe('09:07');
   });
