@@ -1,5 +1,6 @@
-/* Package builder, byte arrays: apkB64d and apkB64e (base64 in both directions), apkHex,
-   apkCat and the UTF-8 encoder APK_enc. Every byte array of the builder is a Uint8Array. */
+/* Byte arrays for the package builder and the rest of the page: apkB64d and apkB64e (base64 in
+   both directions), blobBase64 (a Blob's bytes as base64), apkHex, apkCat and the UTF-8 encoder
+   APK_enc. Every byte array here is a Uint8Array. */
 
 export const APK_enc = new TextEncoder();
 
@@ -24,6 +25,19 @@ export function apkB64e(bytes) {
     parts.push(String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000)));
   }
   return btoa(parts.join(''));
+}
+
+// A Blob's bytes as standard base64, read by the browser without copying them through a string.
+export function blobBase64(blob) {
+  return new Promise((resolve, reject) => {
+    const reader = new FileReader();
+    reader.onload = () => {
+      const url = String(reader.result);
+      resolve(url.slice(url.indexOf(',') + 1));
+    };
+    reader.onerror = () => reject(reader.error);
+    reader.readAsDataURL(blob);
+  });
 }
 
 // One new array holding the arguments in order.

@@ -17,7 +17,7 @@ import { APK_CRC, apkCrc, apkZip } from './zip.js';
 import { publish } from '../publish.js';
 
 export { buildApk } from './build.js';
-export { apkB64d, apkB64e, apkHex } from './bytes.js';
+export { apkB64d, apkB64e, apkHex, blobBase64 } from './bytes.js';
 export { apkCheckIdentity } from './identity.js';
 export { apkIdentityFile, apkReadIdentityFile } from './identity-file.js';
 export { apkMakeIdentity } from './make-identity.js';

@@ -1,26 +1,8 @@
 // Messages as the database holds them and back: an image's Base64 becomes a Blob of its own,
 // and the message record keeps every other field as written.
 
+import { apkB64d, blobBase64 } from '../apk/index.js';
 import { isStoredObject } from './records.js';
-
-function bytesOfBase64(b64) {
-  const bin = atob(b64);
-  const bytes = new Uint8Array(bin.length);
-  for (let i = 0; i < bin.length; i++) bytes[i] = bin.charCodeAt(i);
-  return bytes;
-}
-
-function base64OfBlob(blob) {
-  return new Promise((resolve, reject) => {
-    const reader = new FileReader();
-    reader.onload = () => {
-      const url = String(reader.result);
-      resolve(url.slice(url.indexOf(',') + 1));
-    };
-    reader.onerror = () => reject(reader.error);
-    reader.readAsDataURL(blob);
-  });
-}
 
 function hasBytes(att) {
   return isStoredObject(att) && typeof att.data === 'string' && att.data !== '';
@@ -33,7 +15,7 @@ export function toRecords(chat, seq, m) {
   if (!hasBytes(m.att)) return { rec, blob: null };
   let bytes;
   try {
-    bytes = bytesOfBase64(m.att.data);
+    bytes = apkB64d(m.att.data);
   } catch (_) {
     return { rec, blob: null };
   }
@@ -47,7 +29,7 @@ export function toRecords(chat, seq, m) {
 // The message of a record, its attachment's Base64 put back from `blob`.
 export async function fromRecord(rec, blob) {
   if (!rec.blob || !blob) return rec.m;
-  const data = await base64OfBlob(blob.blob);
+  const data = await blobBase64(blob.blob);
   return { ...rec.m, att: { ...rec.m.att, data } };
 }
 

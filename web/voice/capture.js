@@ -6,6 +6,7 @@
    Capture guard: desktopVoiceEpoch rises at every listen and at hang-up; a capture acts only
    under the epoch it started with. */
 
+import { blobBase64 } from '../apk/index.js';
 import { failureText } from '../failure-text.js';
 import { getModel, hasKey, loadKey } from '../gateway/index.js';
 import { captureGaveUp } from './hooks.js';
@@ -49,19 +50,6 @@ function deliver(text) {
 export function firstTranscript(event) {
   const alt = event && event.results && event.results[0] && event.results[0][0];
   return alt && typeof alt.transcript === 'string' ? alt.transcript : '';
-}
-
-// The base64 data of a blob: its data URL cut after the first comma.
-export function blobBase64(blob) {
-  return new Promise((resolve, reject) => {
-    const r = new FileReader();
-    r.onload = () => {
-      const url = String(r.result);
-      resolve(url.slice(url.indexOf(',') + 1));
-    };
-    r.onerror = () => reject(r.error);
-    r.readAsDataURL(blob);
-  });
 }
 
 /* ---------- speech recognition ---------- */

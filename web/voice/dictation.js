@@ -4,14 +4,13 @@
    at the caret and nothing is sent. A second click ends the listening early; a dictation whose
    chat was left meanwhile delivers nothing. */
 
+import { blobBase64 } from '../apk/index.js';
 import { cur, insertInComposer, setSendListening } from '../chat-screen/index.js';
 import { failureText } from '../failure-text.js';
 import { getModel, hasKey, loadKey } from '../gateway/index.js';
 import { announce } from '../shell/index.js';
 import { note } from '../render/index.js';
-import {
-  blobBase64, firstTranscript, microphone, recognitionClass, stopTracks,
-} from './capture.js';
+import { firstTranscript, microphone, recognitionClass, stopTracks } from './capture.js';
 import { transcribe } from './gemini-audio.js';
 
 const RECORD_MAX_MS = 30000;
