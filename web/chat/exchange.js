@@ -14,7 +14,7 @@ import {
 } from '../render/index.js';
 import { announce } from '../shell/index.js';
 import {
-  STORE_KEYS, answerArrived, appendMessage, hist, newUserMessage, saveHist, store,
+  STORE_KEYS, answerArrived, appendMessage, changeMessage, hist, newUserMessage, saveHist, store,
 } from '../store/index.js';
 import { failureLine, isOffline } from './failure-line.js';
 import { idle, isApk, isDeep } from './modes.js';
@@ -125,17 +125,6 @@ export function stopAnswer() {
   if (p) p.controller.abort();
 }
 
-// The store writes a message once: a message that changes goes in as a new record in its place.
-function replaceMessage(k, old, changes, dropped) {
-  const m = Object.assign({}, old, changes);
-  for (const f of dropped) delete m[f];
-  // The working copy may have been read again from the store meanwhile (another tab wrote).
-  let i = hist[k].indexOf(old);
-  if (i < 0) i = hist[k].findIndex((x) => x.r === old.r && x.t === old.t && x.text === old.text);
-  if (i >= 0) hist[k][i] = m;
-  return m;
-}
-
 function ask(k, asked) {
   const deep = isDeep(k);
   const apk = isApk(k);
@@ -145,7 +134,7 @@ function ask(k, asked) {
     text: '', thinking: '', end: '', frame: 0, timer: 0, view: null,
   };
   // Stored as waiting: a reload before the answer shows that no answer came.
-  const question = replaceMessage(k, asked, { waiting: true }, ['failed', 'stopped']);
+  const question = changeMessage(k, asked, { waiting: true }, ['failed', 'stopped']);
   saveHist(k);
   setPending(k, p);
   startSubtitle(k, p);
@@ -170,7 +159,7 @@ function ask(k, asked) {
 function endPending(k, p, question, changes) {
   cancelAnimationFrame(p.frame);
   clearInterval(p.timer);
-  const settled = replaceMessage(k, question, changes || {}, ['waiting']);
+  const settled = changeMessage(k, question, changes || {}, ['waiting']);
   setPending(k, null);
   saveHist(k);
   if (cur === k) {

@@ -4,7 +4,9 @@
 // there when its chat opens and moved into the database.
 
 import { hasLegacy, lastLegacy, legacyChats, migrateChat, readLegacy } from './legacy.js';
-import { isUnsaved, loadChat, onSaveState, persistChat, storedChats } from './persist.js';
+import {
+  isUnsaved, loadChat, markChanged, onSaveState, persistChat, storedChats,
+} from './persist.js';
 import { contentKey } from './records-db.js';
 import { isMessage } from './records.js';
 import { listenToTabs, tellTabs } from './sync.js';
@@ -93,6 +95,21 @@ export function saveHist(chatId) {
 export function appendMessage(chatId, m) {
   if (!Array.isArray(hist[chatId])) hist[chatId] = [];
   hist[chatId].push(m);
+}
+
+// Changes a message of the chat's working copy in place (`changes` set, `dropped` fields removed)
+// so that the next saveHist writes that one record again, not the whole chat. The working copy
+// may have been read again from the store meanwhile (another tab wrote): the message is then
+// found by its content. Returns the message changed.
+export function changeMessage(chatId, m, changes, dropped = []) {
+  const list = Array.isArray(hist[chatId]) ? hist[chatId] : [];
+  const target = list.includes(m)
+    ? m
+    : list.find((x) => x.r === m.r && x.t === m.t && x.text === m.text) || m;
+  Object.assign(target, changes);
+  for (const f of dropped) delete target[f];
+  markChanged(target);
+  return target;
 }
 
 // Writes again the messages of a chat that could not be written.

@@ -10,8 +10,8 @@ import { unreadCounts } from './unread.js';
 import { publish } from '../publish.js';
 
 export {
-  appendMessage, hist, lastStored, loadHist, onHistChanged, onHistSaved, onSaveResult,
-  openHistories, readHist, retrySave, saveHist,
+  appendMessage, changeMessage, hist, lastStored, loadHist, onHistChanged, onHistSaved,
+  onSaveResult, openHistories, readHist, retrySave, saveHist,
 } from './hist.js';
 export { isSaved, isUnsaved } from './persist.js';
 export { answerArrived, onAnswerArrived } from './arrivals.js';

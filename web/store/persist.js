@@ -1,6 +1,7 @@
 // Writing histories to the database. A saved chat writes only its messages that are not stored
-// yet, one record each; a chat whose stored messages were taken away or reordered (clear, its
-// undo) is written again whole. Writes run one after another, in the order they were asked for.
+// yet, one record each, and the stored ones changed since (markChanged) again in their place; a
+// chat whose stored messages were taken away or reordered (clear, its undo) is written again
+// whole. Writes run one after another, in the order they were asked for.
 // A write that fails leaves its messages in memory, marked as not saved, until a later save
 // succeeds.
 
@@ -9,6 +10,7 @@ import { contentKey, fromRecord, toRecords } from './records-db.js';
 
 const seqOf = new WeakMap();
 const failed = new WeakSet();
+const changed = new WeakSet();
 // The sequence numbers this page knows to be stored, per chat, in order.
 const stored = {};
 
@@ -34,6 +36,11 @@ export function isUnsaved(m) {
   return failed.has(m);
 }
 
+// A message whose fields changed after it was stored: the next write of its chat puts it again.
+export function markChanged(m) {
+  changed.add(m);
+}
+
 let queue = Promise.resolve();
 
 export function enqueue(job) {
@@ -55,6 +62,8 @@ export async function putMessages(tx, chat, messages) {
   let seq = await nextSeq(tx, chat);
   const seqs = [];
   for (const m of messages) {
+    // Its record holds what the message is now; a change made from here on is written later.
+    changed.delete(m);
     const { rec, blob } = toRecords(chat, seq, m);
     // A failed transaction is reported once, by tx.done; its requests' own failures are not.
     tx.objectStore(MESSAGES).put(rec).catch(() => {});
@@ -80,14 +89,26 @@ async function writeChat(chat, list) {
   const whole = !sameSeqs(known, stored[chat] || []) ||
     list.some((m) => !seqOf.has(m) && storedElsewhere.has(m));
   const fresh = whole ? list : list.filter((m) => !seqOf.has(m));
-  if (!whole && !fresh.length) return [];
+  const edited = whole ? [] : list.filter((m) => seqOf.has(m) && changed.has(m));
+  if (!whole && !fresh.length && !edited.length) return [];
   const tx = writeTx(db);
   if (whole) {
     tx.objectStore(MESSAGES).delete(chatRange(chat)).catch(() => {});
     tx.objectStore(BLOBS).delete(chatRange(chat)).catch(() => {});
   }
   const seqs = await putMessages(tx, chat, fresh);
-  await tx.done;
+  // A change only touches a message's own fields, never its attachment's bytes. As above, its
+  // mark goes as its record is made.
+  for (const m of edited) {
+    changed.delete(m);
+    tx.objectStore(MESSAGES).put(toRecords(chat, seqOf.get(m), m).rec).catch(() => {});
+  }
+  try {
+    await tx.done;
+  } catch (e) {
+    for (const m of edited) changed.add(m);
+    throw e;
+  }
   fresh.forEach((m, i) => {
     seqOf.set(m, seqs[i]);
     failed.delete(m);
