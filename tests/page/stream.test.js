@@ -81,8 +81,7 @@ test('stop: the button and Escape stop the answer, keeping what arrived, marked 
     }
     await expect(answerBubble(page).locator('.mark.stopped')).toContainText('התשובה נעצרה.');
     await expect.poll(async () => (await callsOf(key))[0].closed, how).toBe(true);
-    const h = await stored(page, bot);
-    expect(h[1], how).toMatchObject({ r: 'bot', text: 'חלק ראשון', stopped: true });
+    await expect.poll(async () => (await stored(page, bot))[1], how).toMatchObject({ r: 'bot', text: 'חלק ראשון', stopped: true });
     expect(await page.locator('#sIc use').getAttribute('href')).toBe('#i-mic');
   }
 });
@@ -104,8 +103,9 @@ test('two chats answer at once, and a chat reopened shows its answer still growi
   await expect(answerBubble(page)).not.toContainText('וממשיך');
   await release(gKey, 'g');
   await expect(answerBubble(page)).toContainText('ג׳ מתחיל וממשיך');
-  expect((await stored(page, 'claude')).map((m) => m.text)).toEqual(['שאלה לקלוד', 'ק׳ מתחיל ומסיים']);
-  expect((await stored(page, 'gemini')).map((m) => m.text)).toEqual(['שאלה לגימיני', 'ג׳ מתחיל וממשיך']);
+  const texts = async (bot) => (await stored(page, bot)).map((m) => m.text);
+  await expect.poll(() => texts('claude')).toEqual(['שאלה לקלוד', 'ק׳ מתחיל ומסיים']);
+  await expect.poll(() => texts('gemini')).toEqual(['שאלה לגימיני', 'ג׳ מתחיל וממשיך']);
 });
 
 test('a reload mid-answer leaves "no answer came" with "try again", which asks again', async ({ page }) => {
@@ -120,9 +120,8 @@ test('a reload mid-answer leaves "no answer came" with "try again", which asks a
   await question.getByRole('button', { name: 'נסה שוב' }).click();
   await expect(answerBubble(page)).toContainText('תשובה שנייה');
   await expect(question.locator('.mark')).toHaveCount(0);
-  const h = await stored(page, 'gpt');
-  expect(h.map((m) => m.text)).toEqual(['שאלה', 'תשובה שנייה']);
-  expect(h[0].waiting).toBeUndefined();
+  await expect.poll(async () => (await stored(page, 'gpt')).map((m) => m.text)).toEqual(['שאלה', 'תשובה שנייה']);
+  expect((await stored(page, 'gpt'))[0].waiting).toBeUndefined();
   expect((await callsOf(key)).length).toBe(2);
 });
 
@@ -149,7 +148,7 @@ test('each failure says what happened; the question is marked failed and its tex
     const question = page.locator('#msgs .m.u').last();
     await expect(question.locator('.mark.failed'), what).toContainText('לא התקבלה תשובה.');
     await expect(page.locator('#inp'), what).toHaveValue('שאלה ' + what);
-    expect((await stored(page, bot)).pop(), what).toMatchObject({ text: 'שאלה ' + what, failed: true });
+    await expect.poll(async () => (await stored(page, bot)).pop(), what).toMatchObject({ text: 'שאלה ' + what, failed: true });
   }
 });
 
@@ -160,10 +159,10 @@ test('an answer cut at the length limit is marked cut, and "continue" asks for t
     await send(page, 'כתוב הרבה');
     const cut = answerBubble(page).locator('.mark.cut');
     await expect(cut, bot).toContainText('התשובה נקטעה באורך המרבי.');
-    expect((await stored(page, bot))[1], bot).toMatchObject({ text: 'תחילת התשובה', cut: true });
+    await expect.poll(async () => (await stored(page, bot))[1], bot).toMatchObject({ text: 'תחילת התשובה', cut: true });
     await cut.getByRole('button', { name: 'המשך' }).click();
     await expect(answerBubble(page), bot).toContainText('והמשכה.');
-    expect((await stored(page, bot)).length, bot).toBe(4);
+    await expect.poll(async () => (await stored(page, bot)).length, bot).toBe(4);
   }
 });
 
