@@ -23,7 +23,8 @@ set(page_styles
   phone/device-box.css home/screen.css shell/layout.css chat/key-card.css community/community.css
   shell/sheets.css
   models/picker.css render/preview.css shell/theme.css
-  chat/chat.css home/home.css render/render.css render/marks.css store/store.css)
+  chat/chat.css home/home.css render/render.css render/marks.css render/bubble-menu.css
+  store/store.css)
 list(TRANSFORM page_markup PREPEND ${WEB}/)
 list(TRANSFORM page_insets PREPEND ${WEB}/)
 set(channel_styles channel/channel.css)

@@ -206,7 +206,7 @@ test.describe('code boxes', () => {
     await renderMessage(page, botMsg('\n\nהנה:\n\n<!doctype html><html><title>X</title></html>\n\nסוף\n'));
     const kids = await page.locator('#msgs .m').last().evaluate((b) =>
       [...b.children].map((c) => (c.className === 'md' ? c.textContent : c.className)));
-    expect(kids).toEqual(['הנה:', 'code', 'סוף', 'mt']);
+    expect(kids).toEqual(['הנה:', 'code', 'סוף', 'mt', 'bmBtn']);
   });
 
   test('the box header buttons do not reach the rest of the page', async ({ page }) => {

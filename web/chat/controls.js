@@ -8,11 +8,13 @@ import {
 import { showCommKeys, stopRun } from '../community/index.js';
 import { enterSends, onAttach } from '../composer/index.js';
 import { openModels } from '../models/index.js';
-import { onApkButton, onMarkAction } from '../render/index.js';
+import { onApkButton, onMarkAction, wireBubbleMenus } from '../render/index.js';
 import { focusListRow, onBack, refreshList, show } from '../shell/index.js';
 import { STORE_KEYS, store } from '../store/index.js';
 import { apkClick } from './apk-button.js';
+import { bubbleActions } from './bubble-actions.js';
 import { clearChat } from './clear.js';
+import { cancelEdit, isEditing } from './edit.js';
 import { toggleFavouriteChat } from './favourite.js';
 import { stopAnswer } from './exchange.js';
 import { showKey } from './keycard.js';
@@ -48,11 +50,17 @@ function openModelPicker() {
   openModels();
 }
 
-// Escape stops the open chat's answer on its way; Enter sends (see above).
+// Escape stops the open chat's answer on its way, else gives up editing a question; Enter sends
+// (see above).
 function onComposerKey(e) {
   if (e.key === 'Escape' && openChatPending()) {
     e.preventDefault();
     stopAnswer();
+    return;
+  }
+  if (e.key === 'Escape' && isEditing()) {
+    e.preventDefault();
+    cancelEdit();
     return;
   }
   if (e.key !== 'Enter' || e.shiftKey || e.isComposing) return;
@@ -86,4 +94,5 @@ export function wireChat() {
   onApkButton(apkClick);
   wireStoredChanges();
   onMarkAction(onMark);
+  wireBubbleMenus(bubbleActions);
 }

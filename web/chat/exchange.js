@@ -4,13 +4,13 @@
    what happened. Also the trimmed history an exchange sends (slimHist). */
 
 import {
-  composerDraft, cur, messageList, messagesVisible, pendingLabel, pendingOf, setComposerText,
-  setPending, setSub, updBtn,
+  clearComposer, composerDraft, cur, messageList, messagesVisible, pendingLabel, pendingOf,
+  setComposerText, setPending, setSub, updBtn,
 } from '../chat-screen/index.js';
 import { BOTS, HTML_HINT, getModel, storedKey } from '../gateway/index.js';
 import { askBot } from '../models/index.js';
 import {
-  addMark, bubble, dropMark, errMsg, growingAnswer, scrollToEnd, typingOff, typingOn,
+  addMark, bindMessage, bubble, dropMark, errMsg, growingAnswer, scrollToEnd, typingOff, typingOn,
 } from '../render/index.js';
 import { announce } from '../shell/index.js';
 import {
@@ -181,6 +181,7 @@ function finalBubble(k, p, m) {
   }
   p.view.draw(m.text, p.thinking);
   addMark(p.view.el, m);
+  bindMessage(p.view.el, m);
   return p.view.el;
 }
 
@@ -242,16 +243,35 @@ function keepUnsentText(k, question) {
   }
 }
 
-// A question that failed for want of a connection is asked again once the browser is back online.
+// The failed question's text, given back to the composer (or the chat's draft), goes when the
+// question is asked again, unless the user has changed it since.
+export function dropUnsentText(k, question) {
+  const text = typeof question.text === 'string' ? question.text : '';
+  if (!text) return;
+  if (cur === k && composerDraft().trim() === text) clearComposer();
+  if (store.get(STORE_KEYS.draft(k), '') === text) store.set(STORE_KEYS.draft(k), '');
+  if (cur === k) updBtn();
+}
+
+// Per chat, the question that failed for want of a connection and waits for it to come back:
+// only the chat's latest such question is asked again, once.
+const awaitingOnline = new Map();
+
+function askWhenOnline(k) {
+  const question = awaitingOnline.get(k);
+  awaitingOnline.delete(k);
+  if (!question || !question.failed || hist[k].indexOf(question) < 0 || pendingOf(k)) return;
+  if (cur === k && messagesVisible()) {
+    const err = [...messageList().querySelectorAll('.m.err')].pop();
+    if (err) err.remove();
+    const asked = [...messageList().querySelectorAll('.m.u')].pop();
+    if (asked) dropMark(asked);
+  }
+  dropUnsentText(k, question);
+  askAgain(k, question);
+}
+
 function retryWhenOnline(k, question) {
-  window.addEventListener('online', () => {
-    if (!question.failed || hist[k].indexOf(question) < 0) return;
-    if (cur === k) {
-      const err = [...messageList().querySelectorAll('.m.err')].pop();
-      if (err) err.remove();
-      const asked = [...messageList().querySelectorAll('.m.u')].pop();
-      if (asked) dropMark(asked);
-    }
-    askAgain(k, question);
-  }, { once: true });
+  if (!awaitingOnline.has(k)) window.addEventListener('online', () => askWhenOnline(k), { once: true });
+  awaitingOnline.set(k, question);
 }

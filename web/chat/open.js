@@ -13,6 +13,7 @@ import { closeModels } from '../models/index.js';
 import { IMG, chatEl, gav, markOpened, refreshList, show, sidePaneShown } from '../shell/index.js';
 import { STORE_KEYS, loadHist, store } from '../store/index.js';
 import { contactAv, contactOf, isContact } from './contacts.js';
+import { endEdit } from './edit.js';
 import { showFavouriteItem } from './favourite.js';
 import { showKey } from './keycard.js';
 import { showChat } from './messages.js';
@@ -74,6 +75,7 @@ export function openChat(id) {
   // A call waiting for a Gemini key is given up when another chat (or the same) opens.
   setPendingDial(false);
   stopRun();
+  endEdit();
   setCur(id);
   store.set(STORE_KEYS.lastChat, id);
   clearAtt();

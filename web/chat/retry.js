@@ -1,11 +1,12 @@
-/* The buttons of an answer's marks: "try again" asks once more for the answer to a question
-   that failed, was stopped or lost its answer to a reload (a stopped answer gives way to the new
-   one); "continue" asks the bot to go on with an answer cut at the length limit. */
+/* Asking again: "try again" (a mark's button or a bubble's menu) asks once more for the answer
+   to a question that failed, was stopped or lost its answer to a reload, and a new answer takes
+   the place of an answer (a stopped one, or the last one); "continue", a cut answer's button,
+   asks the bot to go on with an answer cut at the length limit. */
 
 import { cur, pendingOf } from '../chat-screen/index.js';
 import { dropMark } from '../render/index.js';
 import { hist, saveHist } from '../store/index.js';
-import { askAgain, sendPrivate } from './exchange.js';
+import { askAgain, dropUnsentText, sendPrivate } from './exchange.js';
 import { isBotChat } from './state.js';
 
 const CONTINUE_TEXT = 'המשך מהמקום שבו נקטעת.';
@@ -16,10 +17,11 @@ function questionBefore(h, i) {
   return null;
 }
 
-function retry(k, m, b) {
+// Asks again for the answer to m (a question, or the answer that gives way), shown in bubble b.
+export function retry(k, m, b) {
   const h = hist[k];
   const i = h.indexOf(m);
-  if (i < 0) return;
+  if (i < 0 || pendingOf(k)) return;
   let question = m;
   if (m.r !== 'user') {
     question = questionBefore(h, i);
@@ -32,6 +34,7 @@ function retry(k, m, b) {
     const err = b.nextElementSibling;
     if (err && err.classList.contains('err')) err.remove();
   }
+  dropUnsentText(k, question);
   askAgain(k, question);
 }
 

@@ -6,17 +6,20 @@ import {
 } from '../chat-screen/index.js';
 import { runGroup, stopRun } from '../community/index.js';
 import { clearAtt, pendingAtt, takeLongPress } from '../composer/index.js';
-import { BOTS, takesDocuments } from '../gateway/index.js';
+import { BOTS, sendableImage, takesDocuments, takesImage } from '../gateway/index.js';
 import { bubble, isolate, note, scrollToEnd } from '../render/index.js';
 import { STORE_KEYS, appendMessage, newUserMessage, saveHist, store } from '../store/index.js';
 import { isContact, sendToContact } from './contacts.js';
+import { dropEdited } from './edit.js';
 import { sendPrivate, stopAnswer } from './exchange.js';
+import { showChat } from './messages.js';
 import { idle } from './modes.js';
 import { isBotChat } from './state.js';
 import { commandLine, dictate } from './hooks.js';
 
 const NO_DOCUMENTS_NOTE = ' לא יכול לקרוא קובצי PDF. ההודעה נשארה בתיבה: הסר את הקובץ או שלח אותו לבוט אחר.';
 const STILL_PENDING_NOTE = 'עדיין ממתין לתשובה הקודמת. ההודעה נשארה בתיבה, שלח אותה כשהתשובה תגיע.';
+const UNREADABLE_IMAGE_NOTE = ', והדפדפן לא הצליח לקרוא את התמונה כדי להמיר אותה ל-PNG. ההודעה נשארה בתיבה: הסר את התמונה או צרף תמונה מסוג אחר.';
 
 // Empties the composer and its stored draft and drops the pending attachment.
 function emptyComposer() {
@@ -51,8 +54,9 @@ function sendCommunity(text, att) {
 }
 
 // A phone command (a whole message, where a device carries it out) is answered locally; anything
-// else goes to the bot, unless this chat's previous answer is still on its way or the bot's service cannot read the attached document: then the text
-// and the attachment stay in the composer.
+// else goes to the bot, unless this chat's previous answer is still on its way, the bot's service
+// cannot read the attached document, or the attached image is of a type the service does not
+// take and the browser cannot convert: then the text and the attachment stay in the composer.
 function sendBot(text, att) {
   const answer = att ? null : commandLine(text);
   if (answer) {
@@ -68,8 +72,31 @@ function sendBot(text, att) {
     note(isolate(BOTS[cur].n) + NO_DOCUMENTS_NOTE);
     return;
   }
+  if (att && att.kind === 'image' && !takesImage(cur, att.mime)) {
+    sendConverted(text, att);
+    return;
+  }
+  sendNow(text, att);
+}
+
+// The request carries the image as PNG (converted once, kept for the request); the check comes
+// first so that an image no canvas can read is refused before anything is sent.
+function sendConverted(text, att) {
+  const k = cur;
+  sendableImage(k, att).then(() => {
+    if (cur === k && pendingAtt === att && !pendingOf(k)) sendNow(text, att);
+  }, () => {
+    if (cur === k) note(isolate(BOTS[k].n) + ' לא מקבל תמונות מסוג ' + isolate(att.mime) + UNREADABLE_IMAGE_NOTE);
+  });
+}
+
+// Sends to the open bot chat; a question being edited gives way to this one, with its answer.
+function sendNow(text, att) {
+  const k = cur;
   emptyComposer();
+  if (dropEdited(k)) showChat();
   sendPrivate(text, att);
+  updBtn();
 }
 
 function keepDeviceAnswer(text, answer) {

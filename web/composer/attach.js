@@ -49,6 +49,13 @@ export function setAtt(att, thumb, label) {
   attached();
 }
 
+// Puts a sent message's attachment back as the pending one, when that message is edited.
+export function restoreAtt(att) {
+  attEpoch++;
+  const thumb = att.kind === 'image' ? 'data:' + att.mime + ';base64,' + att.data : null;
+  setAtt(Object.assign({}, att), thumb, String(att.name || ''));
+}
+
 function readFile(file, asDataUrl) {
   return new Promise((resolve, reject) => {
     const r = new FileReader();

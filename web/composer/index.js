@@ -7,7 +7,7 @@ import { clearAtt, pendingAtt } from './attach.js';
 import { EMOJIS, buildEmoji, buildStickers } from './picker.js';
 import { publish, publishLive } from '../publish.js';
 
-export { clearAtt, onAttach, pendingAtt } from './attach.js';
+export { clearAtt, onAttach, pendingAtt, restoreAtt } from './attach.js';
 export { wireComposer } from './input.js';
 export { enterSends } from './enter-key.js';
 export { closePicker } from './picker.js';

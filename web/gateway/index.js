@@ -21,6 +21,7 @@ export { geminiBase, geminiChatModels, geminiHeaders } from './gemini.js';
 export { getServiceJson, postJson } from './http.js';
 export { chatBase, chatHeaders } from './openai.js';
 export { takesDocuments } from './messages.js';
+export { sendableImage, takesImage } from './images.js';
 export { HTML_HINT } from './prompts.js';
 export { hasKey, keyForRequest, loadKey, saveKey, storedKey } from './vault.js';
 export { hasSigningIdentity, loadSigningIdentity, saveSigningIdentity } from './signing.js';

@@ -13,6 +13,7 @@ import { doNearEnd } from './near.js';
 import { asText } from './parse.js';
 import { renderRich } from './rich.js';
 import { addMark } from './marks.js';
+import { addMenuButton } from './bubble-menu.js';
 import { trackSaving } from './save-mark.js';
 import { fillText } from './text.js';
 
@@ -114,6 +115,7 @@ export function bubble(m, later) {
   b.appendChild(stampEl(m));
   trackSaving(cur, m, b, stampEl);
   addMark(b, m);
+  addMenuButton(b, m);
   let node = b;
   if (community) {
     node = chatEl('div', 'grow' + (first ? ' f' : ''));

@@ -1,4 +1,5 @@
-/* Leaving the page with an answer's code: dlFile downloads a blob, copyText copies a text. */
+/* Leaving the page with an answer's code or a message: dlFile downloads a blob, copyText and
+   copyToClipboard copy a text. */
 
 // Object addresses stay valid long enough for the browser to start the download.
 const DL_RELEASE_MS = 4000;
@@ -17,12 +18,10 @@ export function dlFile(blob, name) {
   }, DL_RELEASE_MS);
 }
 
-// The button reads "הועתק" once the text is on the clipboard; a refusal leaves it unchanged.
-export function copyText(text, btn) {
-  const done = () => { btn.textContent = 'הועתק'; };
+// Resolves to whether the text reached the clipboard.
+export function copyToClipboard(text) {
   if (navigator.clipboard && navigator.clipboard.writeText) {
-    navigator.clipboard.writeText(text).then(done, () => {});
-    return;
+    return navigator.clipboard.writeText(text).then(() => true, () => false);
   }
   const ta = document.createElement('textarea');
   ta.value = text;
@@ -30,11 +29,19 @@ export function copyText(text, btn) {
   ta.style.opacity = '0';
   document.body.appendChild(ta);
   ta.select();
+  let copied = false;
   try {
-    document.execCommand('copy');
-    done();
+    copied = document.execCommand('copy');
   } catch (e) {
-    // The browser refused the copy: the label stays as it was.
+    // The browser refused the copy.
   }
   ta.remove();
+  return Promise.resolve(copied);
+}
+
+// The button reads "הועתק" once the text is on the clipboard; a refusal leaves it unchanged.
+export function copyText(text, btn) {
+  copyToClipboard(text).then((copied) => {
+    if (copied) btn.textContent = 'הועתק';
+  });
 }

@@ -12,7 +12,8 @@ import { publish } from '../publish.js';
 export {
   bubble, drawHistory, errMsg, jumpToEnd, note, scrollToEnd, time, typingOff, typingOn,
 } from './bubble.js';
-export { dlFile } from './files.js';
+export { bindMessage, wireBubbleMenus } from './bubble-menu.js';
+export { copyToClipboard, dlFile } from './files.js';
 export { growingAnswer } from './growing.js';
 export { addMark, dropMark, onMarkAction } from './marks.js';
 export { fname, titleOf } from './parse.js';
