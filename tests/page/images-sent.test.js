@@ -1,7 +1,7 @@
 // Images a service does not take reach it as PNG, converted in the page: an SVG for any service,
-// a WebP or GIF for Grok; a type it takes goes as it is. The stored message keeps what the user
-// attached. An image no canvas can read is refused before anything is sent, and the composer
-// keeps the text and the attachment.
+// a WebP or GIF for Grok, a GIF for GPT; a type it takes goes as it is. The stored message keeps
+// what the user attached. An image no canvas can read is refused before anything is sent, and
+// the composer keeps the text and the attachment.
 const { test, expect } = require('./harness');
 const { script, callsOf, streamed } = require('./stream-fakes');
 const { openWithKey, send, answerBubble, stored } = require('./bot-chat');
@@ -41,6 +41,8 @@ const CASES = [
   ['gemini', 'drawing.svg', 'image/svg+xml', SVG, 'image/png'],
   ['grok', 'photo.webp', 'image/webp', WEBP, 'image/png'],
   ['grok', 'anim.gif', 'image/gif', GIF, 'image/png'],
+  ['gpt', 'anim.gif', 'image/gif', GIF, 'image/png'],
+  ['claude', 'anim.gif', 'image/gif', GIF, 'image/gif'],
   ['gpt', 'photo.webp', 'image/webp', WEBP, 'image/webp'],
 ];
 

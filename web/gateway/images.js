@@ -1,15 +1,16 @@
 /* Images a service does not take travel as PNG: the page draws them on a canvas and sends that
-   (an SVG to every service, a WebP or GIF to xAI, ...). The stored message keeps what the user
-   attached; only the request carries the converted copy. An image no canvas can read cannot be
-   converted, and the chat refuses it before sending. */
+   (an SVG to every service, a WebP or GIF to xAI, a GIF to Gemini or OpenAI). The stored
+   message keeps what the user attached; only the request carries the converted copy. An image
+   no canvas can read cannot be converted, and the chat refuses it before sending. */
 
 import { blobBase64 } from '../apk/index.js';
 
-// The image types each service documents as accepted.
+// The image types each service documents as accepted. OpenAI reads only a GIF that does not
+// move, so every GIF goes to it as its first frame in PNG.
 const TAKES = {
   gemini: ['image/png', 'image/jpeg', 'image/webp', 'image/heic', 'image/heif'],
   claude: ['image/jpeg', 'image/png', 'image/gif', 'image/webp'],
-  gpt: ['image/png', 'image/jpeg', 'image/webp', 'image/gif'],
+  gpt: ['image/png', 'image/jpeg', 'image/webp'],
   grok: ['image/jpeg', 'image/png'],
 };
 // A drawing with no size of its own (an SVG with only a view box) is drawn at the browser's
