@@ -63,9 +63,10 @@ def main():
                 data = conn.recv(65536)
             except OSError:
                 data = b""
-            if data:
+            # A body's connection stays until the server ends it; an answered news call is
+            # asked again at once, so that COUNT calls stay under way.
+            if data and kind != "news":
                 continue
-            # The server ended it: the flood goes on with a new connection.
             selector.unregister(conn)
             conns.discard(conn)
             conn.close()

@@ -6,9 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 namespace vz::testing {
+
+// GET / answered on a fresh connection within 5 s, three times over: the page still has room.
+inline void expectThePageServed() {
+  for (int round = 0; round < 3; ++round) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto page = fetch("/");
+    ASSERT_TRUE(page.has_value()) << "round " << round;
+    EXPECT_EQ(page->result_int(), 200u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  }
+}
 
 class RunningHost : public ::testing::Test {
  protected:

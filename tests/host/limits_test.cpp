@@ -65,26 +65,9 @@ TEST(ConnectionFlood, AFreshRequestIsServedUnderALowFileLimit) {
     silent.push_back(std::make_unique<Connection>());
     if (i % 2 == 1) silent.back()->send("GET / HTTP/1.1\r\n");
   }
-  for (int round = 0; round < 3; ++round) {
-    const Clock::time_point start = Clock::now();
-    const auto page = fetch("/");
-    ASSERT_TRUE(page.has_value()) << "round " << round;
-    EXPECT_EQ(page->result_int(), 200u);
-    EXPECT_LT(Clock::now() - start, 5s);
-  }
+  expectThePageServed();
   EXPECT_TRUE(silent.front()->closedByHost()) << "the oldest idle connection was kept";
   EXPECT_TRUE(host.running());
-}
-
-// GET / answered at once, three times over.
-void expectThePageServed() {
-  for (int round = 0; round < 3; ++round) {
-    const Clock::time_point start = Clock::now();
-    const auto page = fetch("/");
-    ASSERT_TRUE(page.has_value()) << "round " << round;
-    EXPECT_EQ(page->result_int(), 200u);
-    EXPECT_LT(Clock::now() - start, 5s);
-  }
 }
 
 // Bodies that come a byte at a time are not read: each request is answered at once and its

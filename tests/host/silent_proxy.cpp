@@ -43,7 +43,9 @@ std::vector<std::string> SilentProxy::environment() const {
 bool SilentProxy::awaitClient(std::chrono::milliseconds wait) {
   pollfd entry{fd_, POLLIN, 0};
   if (::poll(&entry, 1, static_cast<int>(wait.count())) <= 0) return false;
-  held_.push_back(::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC));
+  const int client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+  if (client < 0) return false;
+  held_.push_back(client);
   return true;
 }
 
@@ -57,18 +59,24 @@ std::size_t SilentProxy::clientsWithin(std::chrono::milliseconds wait) {
   return clients;
 }
 
-bool SilentProxy::firstClientClosedWithin(std::chrono::milliseconds wait) {
-  if (held_.empty()) return false;
+bool SilentProxy::allClosedWithin(std::chrono::milliseconds wait) {
   const Clock::time_point end = Clock::now() + wait;
   char chunk[4096];
   for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
-    pollfd entry{held_.front(), POLLIN, 0};
+    std::vector<pollfd> open;
+    for (int held : held_) open.push_back({held, POLLIN, 0});
+    if (open.empty()) return true;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
-    if (::poll(&entry, 1, static_cast<int>(left.count())) <= 0) return false;
-    // What the host sent (the proxy request) is read and dropped until its end.
-    if (::recv(held_.front(), chunk, sizeof chunk, 0) <= 0) return true;
+    if (::poll(open.data(), open.size(), static_cast<int>(left.count())) <= 0) return false;
+    for (const pollfd& entry : open) {
+      if (entry.revents == 0) continue;
+      // What the host sent (the proxy request) is read and dropped until its end.
+      if (::recv(entry.fd, chunk, sizeof chunk, 0) > 0) continue;
+      ::close(entry.fd);
+      std::erase(held_, entry.fd);
+    }
   }
-  return false;
+  return held_.empty();
 }
 
 }  // namespace vz::testing

@@ -24,13 +24,13 @@ class SilentProxy final {
   bool awaitClient(std::chrono::milliseconds wait);
   // Accepts every connection the host makes within `wait`; answers how many.
   std::size_t clientsWithin(std::chrono::milliseconds wait);
-  // True when the host closes the connection held first, within `wait`.
-  bool firstClientClosedWithin(std::chrono::milliseconds wait);
+  // True when the host has closed every connection held, within `wait`.
+  bool allClosedWithin(std::chrono::milliseconds wait);
 
  private:
   int fd_ = -1;
   unsigned short port_ = 0;
-  std::vector<int> held_;
+  std::vector<int> held_;  // accepted, not yet closed by the host
 };
 
 }  // namespace vz::testing
