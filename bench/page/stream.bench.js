@@ -7,6 +7,10 @@
 //   process's CPU time (all its threads: compositing, raster) is printed beside it;
 // - how long each network read takes to reach the screen: from the read to the end of the
 //   frame callback that draws it (goal: within one frame of its arrival).
+// A loaded machine delivers the stream in fewer, larger reads and draws it in fewer frames, which
+// moves the totals; the main thread's CPU time per drawn frame, and the frame callback's time
+// early and late in the answer (flat when a frame's work does not grow with the answer), are the
+// figures to compare between runs.
 // Needs the page tests' host (scripts/test.sh builds it: the AI services on the stand-ins' ports):
 //   VEZIZOV_BIN=$PWD/build/page-host/vezizov-ai bash scripts/in-netns.sh node bench/page/stream.bench.js
 const { chromium } = require('@playwright/test');
@@ -128,7 +132,19 @@ async function main() {
       };
       window.__drawn = [];
       const raf = window.requestAnimationFrame.bind(window);
-      window.requestAnimationFrame = (cb) => raf((ts) => { cb(ts); window.__drawn.push(performance.now()); });
+      window.__took = [];
+      // Only callbacks that changed the list count as draws (the wait for the end polls in
+      // frame callbacks too).
+      const changes = new MutationObserver(() => {});
+      changes.observe($('msgs'), { childList: true, subtree: true, characterData: true });
+      window.requestAnimationFrame = (cb) => raf((ts) => {
+        const t = performance.now();
+        changes.takeRecords();
+        cb(ts);
+        if (!changes.takeRecords().length) return;
+        window.__drawn.push(performance.now());
+        window.__took.push(performance.now() - t);
+      });
     });
     const t0 = Date.now();
     const stream = await traced(cdp, async () => {
@@ -137,13 +153,13 @@ async function main() {
       await page.waitForFunction(() => !busy, null, { timeout: 300_000 });
     });
     const wall = Date.now() - t0;
-    const r = await page.evaluate(() => ({ reads: window.__reads, drawn: window.__drawn }));
+    const r = await page.evaluate(() => ({ reads: window.__reads, drawn: window.__drawn, took: window.__took }));
     const stored = await page.evaluate(async () => (await storedHistory('gemini')).pop().text.length);
 
-    const lags = r.reads.map((t) => {
-      const d = r.drawn.find((x) => x >= t);
-      return d === undefined ? Infinity : d - t;
-    });
+    // The reads after the last frame's draw are drawn with the finished answer, not in a frame.
+    const lastDraw = r.drawn.length ? r.drawn[r.drawn.length - 1] : 0;
+    const framed = r.reads.filter((t) => t <= lastDraw);
+    const lags = framed.map((t) => r.drawn.find((x) => x >= t) - t);
     const f = (v) => v.toFixed(0);
     const s = stream.tasks;
     console.log(`answer: ${text.length} characters in ${Math.ceil(text.length / PIECE)} pieces, stored ${stored}; stream took ${wall} ms`);
@@ -152,9 +168,13 @@ async function main() {
     console.log(`main-thread CPU: stream ${f(sum(s, 'cpu'))} ms in ${s.length} tasks, building once ${f(onceCpu)} ms ` +
       `= ${(sum(s, 'cpu') / onceCpu).toFixed(2)}x (goal <= 1.5x); by wall clock ${f(sum(s, 'wall'))} ms against ${f(onceWall)} ms ` +
       `= ${(sum(s, 'wall') / onceWall).toFixed(2)}x`);
+    const fifth = Math.max(1, Math.floor(r.took.length / 5));
+    console.log(`frames drawn: ${r.took.length}; main-thread CPU per frame ${(sum(s, 'cpu') / r.took.length).toFixed(2)} ms; ` +
+      `frame callback median ${quantile(r.took.slice(0, fifth), 0.5).toFixed(2)} ms in the answer's first fifth, ` +
+      `${quantile(r.took.slice(-fifth), 0.5).toFixed(2)} ms in its last`);
     console.log(`renderer process CPU (all threads): stream ${f(stream.processCpu)} ms, building once ${f(onceProcess)} ms ` +
       `= ${(stream.processCpu / onceProcess).toFixed(2)}x`);
-    console.log(`read to screen: ${r.reads.length} reads, median ${quantile(lags, 0.5).toFixed(1)} ms, p95 ${quantile(lags, 0.95).toFixed(1)} ms, ` +
+    console.log(`read to screen: ${r.reads.length} reads (${r.reads.length - framed.length} drawn with the finished answer), median ${quantile(lags, 0.5).toFixed(1)} ms, p95 ${quantile(lags, 0.95).toFixed(1)} ms, ` +
       `max ${Math.max(...lags).toFixed(1)} ms; over one frame (${FRAME_MS.toFixed(1)} ms): ${lags.filter((l) => l > FRAME_MS).length}, ` +
       `over two: ${lags.filter((l) => l > 2 * FRAME_MS).length}`);
   } finally {
