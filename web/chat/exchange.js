@@ -10,7 +10,8 @@ import {
 import { BOTS, HTML_HINT, getModel, storedKey } from '../gateway/index.js';
 import { askBot } from '../models/index.js';
 import {
-  addMark, bindMessage, bubble, dropMark, errMsg, growingAnswer, scrollToEnd, typingOff, typingOn,
+  addMark, bindMessage, bubble, dropMark, errMsg, followEnd, growingAnswer, scrollToEnd, typingOff,
+  typingOn,
 } from '../render/index.js';
 import { announce } from '../shell/index.js';
 import {
@@ -53,7 +54,8 @@ export function slimHist(h) {
 // ============================================================================
 
 // Draws the pending answer of chat k in the open list: the typing bubble until text comes, then
-// the growing bubble (made again when the chat was drawn afresh meanwhile).
+// the growing bubble (made again when the chat was drawn afresh meanwhile), which keeps the list
+// at its end while the reader is there.
 function drawPending(k, p) {
   p.frame = 0;
   if (cur !== k || !messagesVisible()) return;
@@ -66,7 +68,6 @@ function drawPending(k, p) {
     p.view = growingAnswer({ r: 'bot', text: '', t: p.start, apk: p.apk });
   }
   p.view.draw(p.text, p.thinking);
-  scrollToEnd();
 }
 
 function scheduleDraw(k, p) {
@@ -165,7 +166,7 @@ function endPending(k, p, question, changes) {
   if (cur === k) {
     setSub(idle(), false);
     updBtn();
-    scrollToEnd();
+    followEnd();
   }
   return settled;
 }

@@ -9,6 +9,7 @@ import { $, COL, IMG, announce, chatEl, spriteIcon } from '../shell/index.js';
 import { isSaved } from '../store/index.js';
 import { fillIsolated } from '../isolate.js';
 import { addDayLine } from './days.js';
+import { followFromHere } from './follow.js';
 import { doNearEnd } from './near.js';
 import { asText } from './parse.js';
 import { renderRich } from './rich.js';
@@ -32,6 +33,7 @@ export function time(ms) {
 export function scrollToEnd() {
   const box = messageList();
   doNearEnd(box);
+  followFromHere();
   box.scrollTop = box.scrollHeight;
 }
 
@@ -39,6 +41,7 @@ export function scrollToEnd() {
 export function jumpToEnd() {
   const box = messageList();
   doNearEnd(box);
+  followFromHere();
   box.style.scrollBehavior = 'auto';
   box.scrollTop = box.scrollHeight;
   box.style.scrollBehavior = '';

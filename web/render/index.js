@@ -7,6 +7,7 @@ import { copyText, dlFile } from './files.js';
 import { FENCE, fname, isHtml, parseParts, titleOf } from './parse.js';
 import { openPreview } from './preview.js';
 import { renderRich } from './rich.js';
+import { growingAnswer } from './growing.js';
 import { publish } from '../publish.js';
 
 export {
@@ -14,6 +15,7 @@ export {
 } from './bubble.js';
 export { bindMessage, wireBubbleMenus } from './bubble-menu.js';
 export { copyToClipboard, dlFile } from './files.js';
+export { followEnd } from './follow.js';
 export { growingAnswer } from './growing.js';
 export { addMark, dropMark, onMarkAction } from './marks.js';
 export { fname, titleOf } from './parse.js';
@@ -25,5 +27,5 @@ export { showSaveState } from './save-mark.js';
 
 publish({
   bubble, errMsg, note, scrollToEnd, time, typingOff, typingOn, copyText, dlFile, FENCE, fname,
-  isHtml, parseParts, titleOf, openPreview, renderRich,
+  isHtml, parseParts, titleOf, openPreview, renderRich, growingAnswer,
 });

@@ -14,8 +14,8 @@ import { fillText } from './text.js';
 // An answer longer than this is cut into chunks of about CHUNK characters at block boundaries,
 // each built on its own when it comes near the screen. A chunk of mixed Markdown stands some
 // 4,000 px tall, several screens: a larger one only adds to the work a screen waits for.
-const WHOLE_MAX = 16 * 1024;
-const CHUNK = 4 * 1024;
+export const WHOLE_MAX = 16 * 1024;
+export const CHUNK = 4 * 1024;
 // A single block longer than this (one huge paragraph or table, which no chunk boundary cuts)
 // stays plain text: its Markdown would hold the page for seconds.
 const BLOCK_MAX = 64 * 1024;
