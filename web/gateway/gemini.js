@@ -12,7 +12,8 @@ import { SETTINGS } from '../settings.js';
 
 // Models of the list that are no chat models even though they can generate content.
 const GEMINI_NOT_CHAT = /image|tts|audio|live|embed|robotics|computer/;
-const GEMINI_SWITCH_STATUSES = [400, 404, 429];
+// A model the service does not know (404) is the caller's to replace, from the service's list.
+const GEMINI_SWITCH_STATUSES = [400, 429];
 // The models that take a thinking setting: 2.5 a budget, 3 and later a level.
 const TAKES_THINKING = /gemini-(2\.5|[3-9])/;
 const TAKES_LEVEL = /gemini-[3-9]/;
