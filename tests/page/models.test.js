@@ -175,7 +175,7 @@ test.describe('the picker sheet', () => {
     await openBotChat(page, 'grok', KEY);
     await page.evaluate(() => openModels());
     await expect(page.locator('#shsub')).toHaveText(/לא הצלחתי/);
-    expect((await rows(page)).map((r) => r.id)).toEqual(['grok-4.3', 'grok-4.5', 'grok-4.6', 'grok-4.7', 'grok-4.20-0309-reasoning']);
+    expect((await rows(page)).map((r) => r.id)).toEqual(['grok-4.3', 'grok-4.6', 'grok-4.7', 'grok-4.20-0309-reasoning']);
   });
 
   test('the current model is listed once, and 9 sorts before 10', async ({ page }) => {
