@@ -128,8 +128,8 @@ export async function findGemini(key, pattern) {
   return names.length ? names[0] : null;
 }
 
-// A Gemini turn as { text, switchedTo }: the chosen model, and on a quota or model refusal the
-// best flash-lite model the key can reach, named in switchedTo for the caller to keep.
+// A Gemini turn as { text, switchedTo }: the chosen model, and on a spent quota or a refused
+// request the best flash-lite model the key can reach, named in switchedTo for the caller to keep.
 export async function askGemini(key, model, history, opts) {
   try {
     return { text: await geminiCall(model, key, history, opts), switchedTo: null };
