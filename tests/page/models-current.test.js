@@ -1,7 +1,8 @@
 // Models the services list today, against the services' stand-ins on loopback: the chosen model
 // checked against the service's list (kept for a day) so a retired one is passed over, a model
 // the service answers 404 for replaced by a listed one, deprecated models marked last in the
-// picker, a list that cannot be had never holding up a question, and the call's speech model.
+// picker, a list that cannot be had never holding up a question (nor asked for at every one),
+// and the call's speech model.
 const { test, expect } = require('./harness');
 const { script, callsOf, scriptModels, listCallsOf, streamed, failing } = require('./stream-fakes');
 
@@ -123,8 +124,11 @@ test.describe('a list that cannot be had never holds up a question', () => {
       await send(page, 'שלום');
       await expect(answerBubble(page)).toContainText('תשובה בכל זאת');
       expect((await callsOf(key)).map((c) => modelOf(bot, c))).toEqual([GONE[bot]]);
-      expect(await listCallsOf(key)).toHaveLength(1);
       expect(await page.evaluate((b) => localStorage.getItem('models_' + b), bot)).toBeNull();
+      // The next question does not wait for the list again.
+      await send(page, 'ועוד');
+      await expect.poll(async () => (await callsOf(key)).length).toBe(2);
+      expect(await listCallsOf(key)).toHaveLength(1);
     });
   }
 });
