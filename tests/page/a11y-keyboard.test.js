@@ -130,8 +130,8 @@ test.describe('a chat by keyboard', () => {
   test('open a bot, paste a key, send, open and close the model sheet, all without the mouse', async ({ page }) => {
     await seed(page, {});
     await fakeService(page, 'gpt', (call) => (call.method === 'GET'
-      ? { json: { data: [{ id: 'gpt-4o' }, { id: 'gpt-4.1-nano' }] } }
-      : ANSWER.gpt('שלום לך')));
+      ? { json: { data: [{ id: 'gpt-4o' }, { id: 'gpt-4.1-nano' }, { id: 'gpt-4o-mini' }] } }
+      : ANSWER.gpt('שלום לך')), { lists: true });
 
     // Open GPT: on the wide window the key card's field takes the caret.
     await tabTo(page, 'row:gpt');
@@ -157,7 +157,7 @@ test.describe('a chat by keyboard', () => {
 
     // The sheet takes focus, keeps it, and Escape gives it back to the dots.
     await expect(page.locator('#sheet')).toBeVisible();
-    // The two listed and the bot's current model.
+    // The three listed, the bot's current model among them.
     await expect(page.locator('#shlist .mo')).toHaveCount(3);
     for (let i = 0; i < 4; i++) {
       await page.keyboard.press('Tab');

@@ -26,17 +26,26 @@ async function serviceBases(page) {
   }, SERVICE_SETTING);
 }
 
+// The request for a service's list of models.
+const isModelList = (req) => req.method() === 'GET' && /\/v1(beta)?\/models$/.test(new URL(req.url()).pathname);
+
 // Answers every request to `bot`'s service with `reply(call, n)`, which returns
 //   { status, json } or { status, raw } (raw body text), optionally with `delay` in ms,
 //   or { abort: '<Playwright error code>' } for a failure before any answer.
+// The service's list of models, which the page asks for before a turn, is answered 404 and not
+// recorded, unless `lists` is set: then `reply` answers it too.
 // Resolves to the array of recorded calls { method, url, headers, body, json }.
-async function fakeService(page, bot, reply) {
+async function fakeService(page, bot, reply, { lists = false } = {}) {
   const base = (await serviceBases(page))[bot];
   const calls = [];
   await page.route(`${base}/**`, async (route) => {
     const req = route.request();
     if (req.method() === 'OPTIONS') {
       await route.fulfill({ status: 204, headers: CORS });
+      return;
+    }
+    if (!lists && isModelList(req)) {
+      await route.fulfill({ status: 404, headers: { ...CORS, 'content-type': 'application/json' }, body: '{}' });
       return;
     }
     const body = req.postData();

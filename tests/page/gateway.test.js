@@ -156,7 +156,7 @@ test.describe('the request of each service', () => {
     gpt: () => '/v1/chat/completions',
     grok: () => '/v1/chat/completions',
   };
-  const MODEL = { gemini: 'gemini-3.1-flash-lite', claude: 'claude-sonnet-5-5', gpt: 'gpt-4o-mini', grok: 'grok-4' };
+  const MODEL = { gemini: 'gemini-3.1-flash-lite', claude: 'claude-sonnet-5-5', gpt: 'gpt-4o-mini', grok: 'grok-4.7' };
 
   for (const c of CASES) {
     test(`${c.name}: exact address, headers and body for every service`, async ({ page, pageErrors }) => {
@@ -240,7 +240,7 @@ test.describe('the request of each service', () => {
 
   test('a bot key other than the four goes to xAI', async ({ page }) => {
     const calls = await fakeService(page, 'grok', always(ANSWER.grok('x')));
-    expect(await callAsk(page, 'other', KEY, 'grok-3', [{ r: 'user', text: 'q', t: 1 }], {})).toEqual({ text: 'x' });
+    expect(await callAsk(page, 'other', KEY, 'grok-4.7', [{ r: 'user', text: 'q', t: 1 }], {})).toEqual({ text: 'x' });
     expect(calls).toHaveLength(1);
   });
 });
@@ -304,7 +304,7 @@ test.describe('gateway errors', () => {
 
   test('a Gemini answer that is not JSON fails with the parser error and no status', async ({ page }) => {
     await fakeService(page, 'gemini', always({ status: 200, raw: 'not json' }));
-    const r = await callAsk(page, 'gemini', KEY, 'gemini-2.5-flash', [{ r: 'user', text: 'q', t: 1 }], {});
+    const r = await callAsk(page, 'gemini', KEY, 'gemini-3.8-flash', [{ r: 'user', text: 'q', t: 1 }], {});
     expect(r.status).toBeUndefined();
     expect(r.error).toMatch(/JSON/);
   });
@@ -383,17 +383,20 @@ test.describe('Gemini model fallback', () => {
   const chatModel = (name) => ({ name: 'models/' + name, supportedGenerationMethods: ['generateContent', 'countTokens'] });
   const LIST = {
     models: [
-      chatModel('gemini-2.5-flash-lite'),
+      chatModel('gemini-3-flash-lite'),
       chatModel('gemini-3.1-flash-lite-preview'),
       chatModel('gemini-3.1-flash-lite'),
       chatModel('gemini-3.1-flash-lite-image'),
       { name: 'models/gemini-9-flash-lite', supportedGenerationMethods: ['embedContent'] },
       chatModel('gemini-3.1-flash'),
+      chatModel('gemini-3.1-pro-preview'),
     ],
   };
+  const PRO = 'gemini-3.1-pro-preview';
   const QUOTA = { status: 429, json: { error: { code: 429, message: 'Quota exceeded' } } };
 
-  // Routes the generate requests by model and the model list to `list`.
+  // Routes the generate requests by model and the model list to `list`. The turn asks for the
+  // list first (the chosen model is on it), and the quota switch asks again.
   async function fakeGemini(page, byModel, list) {
     return fakeService(page, 'gemini', (call) => {
       const u = new URL(call.url);
@@ -401,21 +404,22 @@ test.describe('Gemini model fallback', () => {
       const model = decodeURIComponent(u.pathname.split('/').pop().replace(/:streamGenerateContent$/, ''));
       const answer = byModel[model];
       return typeof answer === 'function' ? answer(call) : answer;
-    });
+    }, { lists: true });
   }
 
   test('a 429 switches to the best flash-lite model, stores it and tells the user', async ({ page }) => {
     await spyNotes(page);
-    const calls = await fakeGemini(page, { 'gemini-2.5-pro': QUOTA, 'gemini-3.1-flash-lite': ANSWER.gemini('מהחלופה') }, LIST);
-    await page.evaluate(() => store.set('m_gemini', 'gemini-2.5-pro'));
-    expect(await callAsk(page, 'gemini', KEY, 'gemini-2.5-pro', ASK, {})).toEqual({ text: 'מהחלופה' });
+    const calls = await fakeGemini(page, { [PRO]: QUOTA, 'gemini-3.1-flash-lite': ANSWER.gemini('מהחלופה') }, LIST);
+    await page.evaluate((m) => store.set('m_gemini', m), PRO);
+    expect(await callAsk(page, 'gemini', KEY, PRO, ASK, {})).toEqual({ text: 'מהחלופה' });
     expect(calls.map((c) => c.method + ' ' + new URL(c.url).pathname)).toEqual([
-      'POST /v1beta/models/gemini-2.5-pro:streamGenerateContent',
+      'GET /v1beta/models',
+      'POST /v1beta/models/gemini-3.1-pro-preview:streamGenerateContent',
       'GET /v1beta/models',
       'POST /v1beta/models/gemini-3.1-flash-lite:streamGenerateContent',
     ]);
-    expect(new URL(calls[1].url).search).toBe('?pageSize=200');
-    expect(calls[1].headers['x-goog-api-key']).toBe(KEY);
+    expect(new URL(calls[2].url).search).toBe('?pageSize=200');
+    expect(calls[2].headers['x-goog-api-key']).toBe(KEY);
     expect(await page.evaluate(() => [store.get('m_gemini'), window.seenNotes])).toEqual([
       'gemini-3.1-flash-lite',
       ['עברתי אוטומטית לדגם gemini-3.1-flash-lite כי לדגם שנבחר אין מכסה זמינה.'],
@@ -423,12 +427,12 @@ test.describe('Gemini model fallback', () => {
   });
 
   test('the switch note shows above the answer in the open chat', async ({ page, pageErrors }) => {
-    await fakeGemini(page, { 'gemini-2.5-pro': QUOTA, 'gemini-3.1-flash-lite': ANSWER.gemini('מהחלופה') }, LIST);
-    await page.evaluate(async () => {
-      store.set('m_gemini', 'gemini-2.5-pro');
+    await fakeGemini(page, { [PRO]: QUOTA, 'gemini-3.1-flash-lite': ANSWER.gemini('מהחלופה') }, LIST);
+    await page.evaluate(async (m) => {
+      store.set('m_gemini', m);
       await saveKey('gemini', 'AIza-test');
       openChat('gemini');
-    });
+    }, PRO);
     await dismissSetup(page);
     await page.fill('#inp', 'שלום');
     await page.click('#send');
@@ -443,10 +447,11 @@ test.describe('Gemini model fallback', () => {
   test('deep mode: a 400 is retried without thinking; a second 400 starts the fallback', async ({ page }) => {
     await spyNotes(page);
     const BAD = { status: 400, json: { error: { message: 'thinking not supported' } } };
-    const calls = await fakeGemini(page, { 'gemini-2.5-pro': BAD, 'gemini-3.1-flash-lite': ANSWER.gemini('ok') }, LIST);
-    expect(await callAsk(page, 'gemini', KEY, 'gemini-2.5-pro', ASK, { deep: true })).toEqual({ text: 'ok' });
+    const calls = await fakeGemini(page, { [PRO]: BAD, 'gemini-3.1-flash-lite': ANSWER.gemini('ok') }, LIST);
+    expect(await callAsk(page, 'gemini', KEY, PRO, ASK, { deep: true })).toEqual({ text: 'ok' });
     expect(calls.map((c) => [c.method, c.json && c.json.generationConfig])).toEqual([
-      ['POST', { thinkingConfig: { thinkingBudget: -1, includeThoughts: true } }],
+      ['GET', undefined],
+      ['POST', { thinkingConfig: { thinkingLevel: 'HIGH', includeThoughts: true } }],
       ['POST', undefined],
       ['GET', undefined],
       ['POST', { thinkingConfig: { thinkingLevel: 'HIGH', includeThoughts: true } }],
@@ -456,41 +461,41 @@ test.describe('Gemini model fallback', () => {
   test('deep mode: a 400 answered by the retry without thinking is the answer', async ({ page }) => {
     const BAD = { status: 400, json: { error: { message: 'x' } } };
     const calls = await fakeGemini(page, {
-      'gemini-2.5-pro': (call) => (call.json.generationConfig ? BAD : ANSWER.gemini('plain')),
+      [PRO]: (call) => (call.json.generationConfig ? BAD : ANSWER.gemini('plain')),
     }, LIST);
-    expect(await callAsk(page, 'gemini', KEY, 'gemini-2.5-pro', ASK, { deep: true })).toEqual({ text: 'plain' });
-    expect(calls).toHaveLength(2);
+    expect(await callAsk(page, 'gemini', KEY, PRO, ASK, { deep: true })).toEqual({ text: 'plain' });
+    expect(calls.map((c) => c.method)).toEqual(['GET', 'POST', 'POST']);
   });
 
   test('a 429 when the best flash-lite model is the chosen one fails with the first error', async ({ page }) => {
     await spyNotes(page);
     const calls = await fakeGemini(page, { 'gemini-3.1-flash-lite': QUOTA }, LIST);
     expect(await callAsk(page, 'gemini', KEY, 'gemini-3.1-flash-lite', ASK, {})).toEqual({ error: 'Quota exceeded', status: 429 });
-    expect(calls).toHaveLength(2);
+    expect(calls.map((c) => c.method)).toEqual(['GET', 'POST', 'GET']);
     expect(await page.evaluate(() => [localStorage.getItem('m_gemini'), window.seenNotes])).toEqual([null, []]);
   });
 
   test('a 500 fails at once, without retry or fallback', async ({ page }) => {
-    const calls = await fakeGemini(page, { 'gemini-2.5-pro': { status: 500, json: { error: { message: 'internal' } } } }, LIST);
-    expect(await callAsk(page, 'gemini', KEY, 'gemini-2.5-pro', ASK, { deep: true })).toEqual({ error: 'internal', status: 500 });
-    expect(calls).toHaveLength(1);
+    const calls = await fakeGemini(page, { [PRO]: { status: 500, json: { error: { message: 'internal' } } } }, LIST);
+    expect(await callAsk(page, 'gemini', KEY, PRO, ASK, { deep: true })).toEqual({ error: 'internal', status: 500 });
+    expect(calls.map((c) => c.method)).toEqual(['GET', 'POST']);
   });
 
   test('a failing replacement reaches the caller and nothing is stored', async ({ page }) => {
     await spyNotes(page);
     await fakeGemini(page, {
-      'gemini-2.5-pro': { status: 404, json: { error: { message: 'not found' } } },
+      [PRO]: QUOTA,
       'gemini-3.1-flash-lite': { status: 403, json: { error: { message: 'denied' } } },
     }, LIST);
-    expect(await callAsk(page, 'gemini', KEY, 'gemini-2.5-pro', ASK, {})).toEqual({ error: 'denied', status: 403 });
+    expect(await callAsk(page, 'gemini', KEY, PRO, ASK, {})).toEqual({ error: 'denied', status: 403 });
     expect(await page.evaluate(() => [localStorage.getItem('m_gemini'), window.seenNotes])).toEqual([null, []]);
   });
 
   test('a model list that fails or is not JSON gives no replacement', async ({ page }) => {
     for (const list of [{ status: 403, json: { error: { message: 'denied' } } }, { raw: 'oops' }, { abort: 'failed' }]) {
       await page.unrouteAll();
-      await fakeService(page, 'gemini', (call) => (call.method === 'GET' ? list : QUOTA));
-      expect(await callAsk(page, 'gemini', KEY, 'gemini-2.5-pro', ASK, {})).toEqual({ error: 'Quota exceeded', status: 429 });
+      await fakeService(page, 'gemini', (call) => (call.method === 'GET' ? list : QUOTA), { lists: true });
+      expect(await callAsk(page, 'gemini', KEY, PRO, ASK, {})).toEqual({ error: 'Quota exceeded', status: 429 });
     }
   });
 
@@ -506,7 +511,7 @@ test.describe('Gemini model fallback', () => {
     ];
     for (const [list, want] of cases) {
       await page.unrouteAll();
-      await fakeService(page, 'gemini', always({ json: list }));
+      await fakeService(page, 'gemini', always({ json: list }), { lists: true });
       expect(await page.evaluate((k) => findGemini(k, /flash-lite/), KEY), JSON.stringify(list)).toBe(want);
     }
   });
@@ -517,13 +522,16 @@ test.describe('getModel', () => {
     ['gemini', undefined, 'gemini-3.1-flash-lite', null],
     ['gemini', 'gemini-1.5-pro', 'gemini-3.1-flash-lite', 'gemini-3.1-flash-lite'],
     ['gemini', 'gemini-2.0-flash', 'gemini-3.1-flash-lite', 'gemini-3.1-flash-lite'],
-    ['gemini', 'gemini-2.5-flash', 'gemini-2.5-flash', 'gemini-2.5-flash'],
+    ['gemini', 'gemini-2.5-flash', 'gemini-3.1-flash-lite', 'gemini-3.1-flash-lite'],
+    ['gemini', 'gemini-3.8-flash', 'gemini-3.8-flash', 'gemini-3.8-flash'],
     ['claude', undefined, 'claude-sonnet-5-5', null],
     ['claude', 'claude-1.5-custom', 'claude-1.5-custom', 'claude-1.5-custom'],
     ['gpt', '', 'gpt-4o-mini', ''],
-    ['grok', 42, 'grok-4', 42],
+    ['grok', 42, 'grok-4.7', 42],
+    ['grok', 'grok-3', 'grok-4.7', 'grok-4.7'],
+    ['grok', 'grok-3-mini', 'grok-3-mini', 'grok-3-mini'],
   ];
-  test('reads m_<bot>, defaults, and repairs an outdated Gemini family once', async ({ page }) => {
+  test('reads m_<bot>, defaults, and repairs a retired model once', async ({ page }) => {
     for (const [bot, stored, want, after] of CASES) {
       const r = await page.evaluate(([b, s]) => {
         localStorage.clear();

@@ -90,7 +90,7 @@ test('presence reads synchronously, a key round-trips and survives a reload', as
 test('each key reaches only its own service, in its own place', async ({ page }) => {
   await saveAll(page, PLAIN);
   const calls = {};
-  for (const bot of BOTS) calls[bot] = await fakeService(page, bot, (call) => (call.method === 'GET' ? { json: { data: [], models: [] } } : ANSWER[bot]('ok')));
+  for (const bot of BOTS) calls[bot] = await fakeService(page, bot, (call) => (call.method === 'GET' ? { json: { data: [], models: [] } } : ANSWER[bot]('ok')), { lists: true });
   const console = [];
   page.on('console', (m) => console.push(m.text()));
   for (const bot of BOTS) {

@@ -15,6 +15,9 @@ async function control(path, body) {
 const script = (key, replies) => control('/__script', { key, replies });
 const callsOf = (key) => control('/__calls?key=' + encodeURIComponent(key));
 const release = (key, name) => control('/__release', { key, name });
+// The answer to the key's requests for its service's list of models, and those requests.
+const scriptModels = (key, list) => control('/__models', { key, list });
+const listCallsOf = (key) => control('/__lists?key=' + encodeURIComponent(key));
 
 const event = (data, name) => (name ? `event: ${name}\n` : '') + `data: ${JSON.stringify(data)}\n\n`;
 
@@ -73,4 +76,4 @@ const failing = (status, message, headers = {}) => ({
   parts: [JSON.stringify({ error: { message } })],
 });
 
-module.exports = { script, callsOf, release, EVENTS, streamed, cutInBytes, failing, event };
+module.exports = { script, callsOf, release, scriptModels, listCallsOf, EVENTS, streamed, cutInBytes, failing, event };

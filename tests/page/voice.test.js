@@ -51,7 +51,7 @@ test('a Gemini turn is stored, drawn, spoken and followed by the next listen', a
   const [chat, tts] = calls;
   expect(chat.json.systemInstruction).toEqual({ parts: [{ text: CALL_PROMPT }] });
   expect(chat.headers['x-goog-api-key']).toBe('test-key-gemini');
-  expect(tts.url).toContain('/models/gemini-2.5-flash-preview-tts:generateContent');
+  expect(tts.url).toContain('/models/gemini-3.8-flash-tts:generateContent');
   expect(tts.json).toEqual({
     contents: [{ parts: [{ text: 'שלום לך' }] }],
     generationConfig: { responseModalities: ['AUDIO'], speechConfig: { voiceConfig: { prebuiltVoiceConfig: { voiceName: 'Kore' } } } },

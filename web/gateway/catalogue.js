@@ -25,7 +25,7 @@ export const BOTS = {
   },
   grok: {
     n: 'גרוק',
-    model: 'grok-4',
+    model: 'grok-4.7',
     link: SETTINGS.xaiKeyPage,
     sub: 'שוחח עם Grok של xAI',
   },
@@ -33,8 +33,8 @@ export const BOTS = {
 
 export const KEYS = Object.keys(BOTS);
 
-// Gemini families the service has retired; a stored choice of one is repaired on read.
-const OUTDATED_GEMINI = /2\.0|1\.5/;
+// Families the services have retired; a stored choice of one is repaired on read.
+const OUTDATED = { gemini: /gemini-(1\.5|2\.0|2\.5)(?![\d])/, grok: /^grok-3$/ };
 
 // The stored model of a bot (m_<bot>), or its default. A stored value that is not a usable
 // id (not a string, or empty) reads as the default, like any unreadable stored value.
@@ -42,9 +42,9 @@ export function getModel(k) {
   const fallback = BOTS[k] ? BOTS[k].model : '';
   let m = store.get(STORE_KEYS.model(k), fallback);
   if (typeof m !== 'string' || !m) m = fallback;
-  if (k === 'gemini' && OUTDATED_GEMINI.test(m)) {
+  if (OUTDATED[k] && OUTDATED[k].test(m)) {
     m = fallback;
-    store.set(STORE_KEYS.model('gemini'), m);
+    store.set(STORE_KEYS.model(k), m);
   }
   return m;
 }

@@ -12,7 +12,8 @@ import { SETTINGS } from '../settings.js';
 
 // Models of the list that are no chat models even though they can generate content.
 const GEMINI_NOT_CHAT = /image|tts|audio|live|embed|robotics|computer/;
-const GEMINI_SWITCH_STATUSES = [400, 404, 429];
+// A model the service does not know (404) is the caller's to replace, from the service's list.
+const GEMINI_SWITCH_STATUSES = [400, 429];
 // The models that take a thinking setting: 2.5 a budget, 3 and later a level.
 const TAKES_THINKING = /gemini-(2\.5|[3-9])/;
 const TAKES_LEVEL = /gemini-[3-9]/;
@@ -127,8 +128,8 @@ export async function findGemini(key, pattern) {
   return names.length ? names[0] : null;
 }
 
-// A Gemini turn as { text, switchedTo }: the chosen model, and on a quota or model refusal the
-// best flash-lite model the key can reach, named in switchedTo for the caller to keep.
+// A Gemini turn as { text, switchedTo }: the chosen model, and on a spent quota or a refused
+// request the best flash-lite model the key can reach, named in switchedTo for the caller to keep.
 export async function askGemini(key, model, history, opts) {
   try {
     return { text: await geminiCall(model, key, history, opts), switchedTo: null };

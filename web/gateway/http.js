@@ -32,8 +32,9 @@ export async function postJson(url, headers, body, strictJson) {
 
 // One GET whose answer must be JSON. Resolves to { status, data }; rejects with the parser's
 // error (no status) when the body is not JSON, so each caller decides what a status means.
-export async function getServiceJson(url, headers) {
-  const r = await fetch(url, { headers: headers || {} });
+// `signal` may end the request early.
+export async function getServiceJson(url, headers, signal) {
+  const r = await fetch(url, { headers: headers || {}, signal: signal });
   const data = JSON.parse(await r.text());
   return { status: r.status, data: data };
 }

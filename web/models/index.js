@@ -3,12 +3,15 @@
 // the tests reach on window.
 
 import { askBot } from './ask-bot.js';
-import { listModels } from './list.js';
+import { LADDER, SPEECH_LADDER } from './ladder.js';
+import { listModels, serviceModels } from './list.js';
 import { openModels } from './picker.js';
+import { speechModel } from './speech.js';
 import { FALLBACK, TL, rankModels, tier } from './tiers.js';
 import { publish } from '../publish.js';
 
 export { askBot } from './ask-bot.js';
 export { closeModels, openModels, wireModels } from './picker.js';
+export { speechModel } from './speech.js';
 
-publish({ askBot, listModels, openModels, FALLBACK, TL, rankModels, tier });
+publish({ askBot, listModels, serviceModels, speechModel, openModels, FALLBACK, LADDER, SPEECH_LADDER, TL, rankModels, tier });

@@ -1,5 +1,6 @@
 /* The model picker: a modal bottom sheet listing the models of the open bot's service, cheapest
-   first, from the service's own list or the fixed one. Provides openModels, closeModels, and
+   first, from the service's own list (kept for the next question too) or the fixed one; models
+   the service calls deprecated are marked so and come last. Provides openModels, closeModels, and
    wireModels, run once at start, which lets a click on the dimmed backdrop close the sheet. */
 
 import { cur, menuButton } from '../chat-screen/index.js';
@@ -7,7 +8,8 @@ import { BOTS, getModel, storedKey } from '../gateway/index.js';
 import { isolate, note } from '../render/index.js';
 import { $, closeOverlay, openOverlay } from '../shell/index.js';
 import { STORE_KEYS, store } from '../store/index.js';
-import { listModels } from './list.js';
+import { keepList } from './current.js';
+import { serviceModels } from './list.js';
 import { FALLBACK, TL, rankModels, tier } from './tiers.js';
 
 const PICKER_SUB = 'מהחינמי והפשוט ועד היקר ביותר';
@@ -24,7 +26,7 @@ function pickerTag(cls, text) {
   return t;
 }
 
-function modelRow(k, id, current) {
+function modelRow(k, id, current, deprecated) {
   const row = document.createElement('button');
   row.type = 'button';
   row.className = id === current ? 'mo sel' : 'mo';
@@ -36,6 +38,7 @@ function modelRow(k, id, current) {
   const t = tier(k, id);
   row.appendChild(pickerTag('tg t' + t, TL[t]));
   if (k === 'gemini' && t <= 2) row.appendChild(pickerTag('tg fr', 'חינמי'));
+  if (deprecated) row.appendChild(pickerTag('tg dep', 'יוצא משימוש'));
   const check = pickerTag('ck', '✓');
   check.setAttribute('aria-hidden', 'true');
   row.appendChild(check);
@@ -70,19 +73,23 @@ export async function openModels() {
     focus: () => $('shPanel'),
     fallback: menuButton,
   });
-  let ids = null;
+  let lists = null;
   try {
-    ids = await listModels(k, storedKey(k));
+    lists = await serviceModels(k, storedKey(k));
+    await keepList(k, storedKey(k), lists);
   } catch (_) {
-    ids = null;
+    lists = null;
   }
   if (opening !== pickerOpening) return;
-  if (!ids || !ids.length) {
-    ids = FALLBACK[k];
+  let entries = lists ? lists.chat : [];
+  if (!entries.length) {
+    entries = FALLBACK[k].map(id => ({ id: id, deprecated: false }));
     $('shsub').textContent = PICKER_SUB_FALLBACK;
   }
   const current = getModel(k);
-  const rows = rankModels(k, ids.concat([current])).map(id => modelRow(k, id, current));
+  const old = entries.filter(e => e.deprecated).map(e => e.id);
+  const ids = entries.map(e => e.id).concat([current]);
+  const rows = rankModels(k, ids, old).map(id => modelRow(k, id, current, old.includes(id)));
   const list = $('shlist');
   // Focus still on the panel (the list was loading) moves to the current model's row.
   const panelHadFocus = document.activeElement === $('shPanel');

@@ -7,6 +7,7 @@ export const STORE_KEYS = {
   deep: (chatId) => 'deep_' + chatId,
   apk: (chatId) => 'apk_' + chatId,
   model: (bot) => 'm_' + bot,
+  modelList: (bot) => 'models_' + bot,
   apiKey: (bot) => 'k_' + bot,
   theme: 'theme',
   lastChat: 'last_chat',

@@ -1,11 +1,12 @@
 /* The two Gemini requests of a call: transcription of a recording and speech of an answer.
    Both go to the same service and base address as the chat (geminiBase), with the key in the
-   request header as every Gemini call of the page. A failed answer rejects with the service's
-   error message or the HTTP status in digits. */
+   request header as every Gemini call of the page. Speech comes from the speech model the
+   service lists today (one it answers 404 for gives way once to another it lists). A failed
+   answer rejects with the service's error message or the HTTP status in digits. */
 
 import { geminiBase, geminiHeaders, postJson } from '../gateway/index.js';
+import { speechModel } from '../models/index.js';
 
-const TTS_MODEL = 'gemini-2.5-flash-preview-tts';
 const TTS_VOICE = 'Kore';
 const TRANSCRIBE_PROMPT = 'Transcribe the spoken Hebrew verbatim. Return only the transcript.';
 const NO_AUDIO = 'לא התקבל אודיו';
@@ -48,7 +49,15 @@ export async function geminiTTS(key, text) {
       speechConfig: { voiceConfig: { prebuiltVoiceConfig: { voiceName: TTS_VOICE } } },
     },
   };
-  const data = await postJson(generateUrl(TTS_MODEL), geminiHeaders(key), body);
+  const model = await speechModel(key);
+  let data;
+  try {
+    data = await postJson(generateUrl(model), geminiHeaders(key), body);
+  } catch (e) {
+    const other = e && e.status === 404 ? await speechModel(key, model) : null;
+    if (!other) throw e;
+    data = await postJson(generateUrl(other), geminiHeaders(key), body);
+  }
   const part = firstParts(data).find(p => p && p.inlineData);
   if (!part || typeof part.inlineData.data !== 'string') throw new Error(NO_AUDIO);
   return part.inlineData.data;

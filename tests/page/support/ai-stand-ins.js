@@ -8,6 +8,9 @@
 //   POST /__script  { key, replies: [reply, ...] }  answers in turn, the last one repeats
 //   GET  /__calls?key=<key>                          the requests recorded for that key
 //   POST /__release { key, name }                    lets a reply held at { hold: name } go on
+//   POST /__models  { key, list: { status, body, wait } }  the answer to the key's requests for
+//                                                    the service's list of models (else 404)
+//   GET  /__lists?key=<key>                          the list requests recorded for that key
 // A reply is { status, headers, parts: [...] }: each part is text (written as UTF-8), { b64 }
 // (exact bytes, to cut a character in two), { wait: ms } or { hold: name }.
 
@@ -23,12 +26,16 @@ const CORS = {
 // A held reply goes on by itself after this long, so no test waits forever.
 const HOLD_MAX_MS = 30_000;
 
-const book = new Map(); // key → { replies, calls, holds: Map(name → release) , released: Set }
+const book = new Map(); // key → { replies, calls, holds: Map(name → release), released: Set, list, lists }
 
 function entryOf(key) {
-  if (!book.has(key)) book.set(key, { replies: [], calls: [], holds: new Map(), released: new Set() });
+  if (!book.has(key)) {
+    book.set(key, { replies: [], calls: [], holds: new Map(), released: new Set(), list: null, lists: [] });
+  }
   return book.get(key);
 }
+
+const isModelList = (req, url) => req.method === 'GET' && /\/v1(beta)?\/models$/.test(url.pathname);
 
 function keyOf(req) {
   const auth = req.headers.authorization || '';
@@ -58,8 +65,9 @@ function holdUntilReleased(entry, name) {
 }
 
 async function control(req, res, url) {
-  if (url.pathname === '/__calls') {
-    sendJson(res, 200, entryOf(url.searchParams.get('key')).calls);
+  if (url.pathname === '/__calls' || url.pathname === '/__lists') {
+    const entry = entryOf(url.searchParams.get('key'));
+    sendJson(res, 200, url.pathname === '/__calls' ? entry.calls : entry.lists);
     return;
   }
   const msg = JSON.parse(await readBody(req));
@@ -68,12 +76,24 @@ async function control(req, res, url) {
     entry.replies = msg.replies;
     entry.calls = [];
     entry.released.clear();
+  } else if (url.pathname === '/__models') {
+    entry.list = msg.list;
+    entry.lists = [];
   } else if (url.pathname === '/__release') {
     entry.released.add(msg.name);
     const release = entry.holds.get(msg.name);
     if (release) release();
   }
   sendJson(res, 200, {});
+}
+
+// The service's list of models as scripted for the key, else 404 as for an unknown path.
+async function answerList(service, req, res, url) {
+  const entry = entryOf(keyOf(req));
+  entry.lists.push({ service, path: url.pathname + url.search, headers: req.headers });
+  const list = entry.list || { status: 404, body: { error: { message: 'not found' } } };
+  if (list.wait) await new Promise((r) => setTimeout(r, list.wait));
+  sendJson(res, list.status || 200, list.body);
 }
 
 async function answer(service, req, res, url) {
@@ -106,6 +126,8 @@ function serve(service, port) {
       res.end();
     } else if (url.pathname.startsWith('/__')) {
       control(req, res, url).catch((e) => sendJson(res, 400, { error: String(e) }));
+    } else if (isModelList(req, url)) {
+      answerList(service, req, res, url).catch(() => res.destroy());
     } else {
       answer(service, req, res, url).catch(() => res.destroy());
     }
