@@ -89,6 +89,9 @@ function stampEl(m) {
   return mt;
 }
 
+// The bubble drawn for each message, for revealMessage.
+const bubbleOf = new WeakMap();
+
 // `later` (for a chat being opened) leaves a bot answer as plain text until it comes near the
 // screen.
 export function bubble(m, later) {
@@ -123,7 +126,19 @@ export function bubble(m, later) {
   }
   node.dataset.k = key;
   messageList().appendChild(node);
+  bubbleOf.set(m, b);
   return b;
+}
+
+// Scrolls the open chat to the bubble of `m` and marks it as found until the next opening;
+// answers whether it is on screen.
+export function revealMessage(m) {
+  const b = bubbleOf.get(m);
+  if (!b || !messageList().contains(b)) return false;
+  for (const old of messageList().querySelectorAll('.m.found')) old.classList.remove('found');
+  b.classList.add('found');
+  b.scrollIntoView({ block: 'center' });
+  return true;
 }
 
 // The list holds the banner and every message of `messages` under its date lines; answers are

@@ -10,7 +10,8 @@ import { renderRich } from './rich.js';
 import { publish } from '../publish.js';
 
 export {
-  bubble, drawHistory, errMsg, jumpToEnd, note, scrollToEnd, time, typingOff, typingOn,
+  bubble, drawHistory, errMsg, jumpToEnd, note, revealMessage, scrollToEnd, time, typingOff,
+  typingOn,
 } from './bubble.js';
 export { dlFile } from './files.js';
 export { growingAnswer } from './growing.js';

@@ -32,6 +32,11 @@ export function isSaved(m) {
   return seqOf.has(m) || storedElsewhere.has(m);
 }
 
+// The sequence number a message is stored under, or undefined.
+export function storedSeq(m) {
+  return seqOf.get(m);
+}
+
 export function isUnsaved(m) {
   return failed.has(m);
 }
@@ -82,11 +87,11 @@ export function writeTx(db) {
   return tx;
 }
 
-async function writeChat(chat, list) {
+async function writeChat(chat, list, rewrite) {
   const db = await database();
   const known = list.filter((m) => seqOf.has(m)).map((m) => seqOf.get(m));
   // Messages still from the old key (their move has not ended) are written with the whole chat.
-  const whole = !sameSeqs(known, stored[chat] || []) ||
+  const whole = rewrite || !sameSeqs(known, stored[chat] || []) ||
     list.some((m) => !seqOf.has(m) && storedElsewhere.has(m));
   const fresh = whole ? list : list.filter((m) => !seqOf.has(m));
   const edited = whole ? [] : list.filter((m) => seqOf.has(m) && changed.has(m));
@@ -117,12 +122,13 @@ async function writeChat(chat, list) {
   return fresh;
 }
 
-// Writes what `list`, the chat's working copy now, holds that the database does not.
-export function persistChat(chat, list) {
+// Writes what `list`, the chat's working copy now, holds that the database does not; with
+// `rewrite`, the whole chat in the order of `list` (new messages placed among stored ones).
+export function persistChat(chat, list, rewrite = false) {
   const snapshot = list.slice();
   return enqueue(async () => {
     try {
-      const written = await writeChat(chat, snapshot);
+      const written = await writeChat(chat, snapshot, rewrite);
       if (written.length || !snapshot.length) saveState(chat, written, null);
     } catch (e) {
       const lost = snapshot.filter((m) => !seqOf.has(m));
