@@ -1,5 +1,6 @@
 // Searching the words of 10,000 stored messages in five chats (goal: at most 30 ms). Figures:
-// the first search, which reads the index from the conversation database; a search once the
+// the first search, which reads the index from the conversation database (the home search
+// field does this as it takes focus, before the first word is typed); a search once the
 // index is read, for a word in one message and for a word in none (every message compared);
 // the same after a new message, which reads its chat again; and typing in the home search until
 // the found chat's row is drawn.
@@ -10,7 +11,7 @@ const RUNS = 20;
 const MESSAGES = 10000;
 const CHATS = ['gemini', 'claude', 'gpt', 'grok', 'community'];
 
-withApp(async (page) => {
+withApp(async (page, cpuNow) => {
   await page.evaluate(async ({ count, chats }) => {
     const per = count / chats.length;
     for (const [c, chat] of chats.entries()) {
@@ -28,34 +29,46 @@ withApp(async (page) => {
   }, { count: MESSAGES, chats: CHATS });
   await page.reload();
   await page.evaluate(() => { if ($('setup').open) $('setup').close(); });
-  await page.waitForFunction((chats) => chats.every((c) => localStorage.getItem('h_' + c) === null), CHATS);
+  // Start-up has moved the old keys and read every chat back (which marks each chat for the
+  // index to read again) before anything is timed.
+  await page.waitForFunction(({ chats, per }) => chats.every((c) =>
+    localStorage.getItem('h_' + c) === null && Array.isArray(hist[c]) && hist[c].length === per),
+  { chats: CHATS, per: MESSAGES / CHATS.length }, { timeout: 120000 });
   console.log(`stored: ${MESSAGES} messages in ${CHATS.length} chats`);
 
-  const timeSearch = (word) => page.evaluate(async (w) => {
-    const t0 = performance.now();
-    const hits = await searchMessages(w);
-    return { ms: performance.now() - t0, hits: hits.length };
-  }, word);
+  const timeSearch = async (word, cpu) => {
+    const c0 = await cpuNow();
+    const r = await page.evaluate(async (w) => {
+      const t0 = performance.now();
+      const hits = await searchMessages(w);
+      return { ms: performance.now() - t0, hits: hits.length };
+    }, word);
+    if (cpu) cpu.push((await cpuNow()) - c0);
+    return r;
+  };
 
-  const first = await timeSearch('זנגביל');
-  console.log(`first search (reads the index): ${first.ms.toFixed(1)} ms, ${first.hits} chat found`);
+  const firstCpu = [];
+  const first = await timeSearch('זנגביל', firstCpu);
+  console.log(`first search (reads the index): ${first.ms.toFixed(1)} ms, renderer cpu ` +
+    `${firstCpu[0].toFixed(1)} ms, ${first.hits} chat found`);
 
   await page.evaluate(() => openChat('contact:1'));
   const found = [];
   const none = [];
   const afterWrite = [];
+  const cpu = { found: [], none: [], afterWrite: [] };
   for (let i = 0; i < RUNS; i++) {
-    found.push((await timeSearch('זנגביל')).ms);
-    none.push((await timeSearch('qwertyuiop')).ms);
+    found.push((await timeSearch('זנגביל', cpu.found)).ms);
+    none.push((await timeSearch('qwertyuiop', cpu.none)).ms);
     await page.evaluate(async (n) => {
       sendToContact('הודעה חדשה ' + n);
       await storedHistory('contact:1');
     }, i);
-    afterWrite.push((await timeSearch('זנגביל')).ms);
+    afterWrite.push((await timeSearch('זנגביל', cpu.afterWrite)).ms);
   }
-  summary('search, a word in one message', found, 30);
-  summary('search, a word in no message', none, 30);
-  summary('search after a write (its chat read again)', afterWrite, 30);
+  summary('search, a word in one message', found, 30, cpu.found);
+  summary('search, a word in no message', none, 30, cpu.none);
+  summary('search after a write (its chat read again)', afterWrite, 30, cpu.afterWrite);
 
   const typed = [];
   for (let i = 0; i < RUNS; i++) {

@@ -19,7 +19,7 @@ export { answerArrived, onAnswerArrived } from './arrivals.js';
 export { favourites, isFavourite, toggleFavourite } from './favourites.js';
 export { STORE_KEYS } from './keys.js';
 export { isMessage, isStoredObject, newUserMessage, storedText } from './records.js';
-export { searchGeneration, searchMessages } from './search.js';
+export { prepareSearch, searchGeneration, searchMessages } from './search.js';
 export { store } from './store.js';
 export { addUnread, clearUnread, onUnreadChanged, unreadCounts } from './unread.js';
 

@@ -60,6 +60,11 @@ function refresh() {
   return refreshing;
 }
 
+// Reads the index ahead of a search (the user is about to type one).
+export function prepareSearch() {
+  refresh().catch(() => {});
+}
+
 // The line of `text` that holds the folded query.
 function matchingLine(text, query) {
   const lines = text.split('\n');
