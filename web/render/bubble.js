@@ -137,8 +137,19 @@ export function revealMessage(m) {
   if (!b || !messageList().contains(b)) return false;
   for (const old of messageList().querySelectorAll('.m.found')) old.classList.remove('found');
   b.classList.add('found');
-  b.scrollIntoView({ block: 'center' });
+  centre(b, CENTRE_FRAMES);
   return true;
+}
+
+// Messages off screen keep a guessed height until they come near it, so a jump lands by the
+// guesses: it is instant (the list's own smooth scroll would end where the guesses put it) and
+// made again in the next frames, once the bubbles around it are laid out.
+const CENTRE_FRAMES = 3;
+
+function centre(b, frames) {
+  if (!b.isConnected) return;
+  b.scrollIntoView({ block: 'center', behavior: 'instant' });
+  if (frames > 0) requestAnimationFrame(() => centre(b, frames - 1));
 }
 
 // The list holds the banner and every message of `messages` under its date lines; answers are
