@@ -91,6 +91,8 @@ async function histories(page) {
 }
 
 test('export then import into a fresh profile gives the same chats, attachments byte for byte, contacts and settings, and no keys', async ({ page, browser, pageErrors }) => {
+  // Two profiles, an export and one or two imports.
+  test.setTimeout(120000);
   await seed(page, profileA());
   await settled(page);
   const file = await exportFrom(page, false);
@@ -110,6 +112,8 @@ test('export then import into a fresh profile gives the same chats, attachments 
 });
 
 test('keys go only when ticked, the file is said to hold them in the clear, and they arrive sealed', async ({ page, browser, pageErrors }) => {
+  // Two profiles, an export and one or two imports.
+  test.setTimeout(120000);
   await seed(page, profileA());
   await settled(page);
   const file = await exportFrom(page, true);
@@ -125,6 +129,8 @@ test('keys go only when ticked, the file is said to hold them in the clear, and 
 });
 
 test('an import merges by time into a profile with its own messages, and a second adds nothing', async ({ page, browser, pageErrors }) => {
+  // Two profiles, an export and one or two imports.
+  test.setTimeout(120000);
   await seed(page, profileA());
   await settled(page);
   const file = await exportFrom(page, false);

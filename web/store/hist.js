@@ -5,8 +5,8 @@
 
 import { hasLegacy, lastLegacy, legacyChats, migrateChat, readLegacy } from './legacy.js';
 import {
-  isSaved, isUnsaved, loadChat, markChanged, onSaveState, persistChat, readChat, settled,
-  storedChats, storedSeq,
+  isSaved, isUnsaved, loadChat, markChanged, mergeIntoChat, onSaveState, persistChat, readChat,
+  settled, storedChats, storedSeq,
 } from './persist.js';
 import { contentKey } from './records-db.js';
 import { isMessage } from './records.js';
@@ -142,13 +142,9 @@ function mergeByTime(current, fresh) {
   return out.concat(incoming.slice(j));
 }
 
-// Adds to a chat, in the database, the messages of `incoming` it does not hold yet (the same
-// message is the same time, sender, speaker, text and attachment name); the page is told as
-// for another tab's write. Resolves to how many were added and how many it held already;
-// rejects when the database refused the write, which then left the chat as it was.
-export async function mergeMessages(chat, incoming) {
-  await settled();
-  const current = (await readChat(chat)) || [];
+// The messages of `incoming` that `current` does not hold (the same message is the same time,
+// sender, speaker, text and attachment name), each once.
+function newMessages(current, incoming) {
   const have = new Set(current.map(contentKey));
   const fresh = [];
   for (const m of incoming) {
@@ -157,11 +153,23 @@ export async function mergeMessages(chat, incoming) {
     have.add(key);
     fresh.push(m);
   }
-  if (fresh.length) {
-    const merged = mergeByTime(current, fresh);
+  return fresh;
+}
+
+// Adds to a chat, in the database, the messages of `incoming` it does not hold yet; the page is
+// told as for another tab's write. Resolves to how many were added and how many it held
+// already; rejects when the database refused the write, which then left the chat as it was.
+export async function mergeMessages(chat, incoming) {
+  let fresh = [];
+  await mergeIntoChat(chat, (current) => {
+    fresh = newMessages(current, incoming);
+    if (!fresh.length) return null;
+    const list = mergeByTime(current, fresh);
     // New messages only after the stored ones are appended; any placed among them rewrite it.
-    const appended = merged.slice(0, current.length).every((m, i) => m === current[i]);
-    await persistChat(chat, merged, !appended);
+    const rewrite = !list.slice(0, current.length).every((m, i) => m === current[i]);
+    return { list, rewrite };
+  });
+  if (fresh.length) {
     if (!fresh.every(isSaved)) throw new Error('The conversation database refused the messages');
     await reload(chat);
   }

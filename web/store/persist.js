@@ -122,19 +122,31 @@ async function writeChat(chat, list, rewrite) {
   return fresh;
 }
 
-// Writes what `list`, the chat's working copy now, holds that the database does not; with
-// `rewrite`, the whole chat in the order of `list` (new messages placed among stored ones).
-export function persistChat(chat, list, rewrite = false) {
+async function writeAndTell(chat, snapshot, rewrite) {
+  try {
+    const written = await writeChat(chat, snapshot, rewrite);
+    if (written.length || !snapshot.length) saveState(chat, written, null);
+  } catch (e) {
+    const lost = snapshot.filter((m) => !seqOf.has(m));
+    for (const m of lost) failed.add(m);
+    saveState(chat, lost, e || new Error('write failed'));
+  }
+}
+
+// Writes what `list`, the chat's working copy now, holds that the database does not.
+export function persistChat(chat, list) {
   const snapshot = list.slice();
+  return enqueue(() => writeAndTell(chat, snapshot, false));
+}
+
+// Reads a chat from the database and writes what `merge(stored)` makes of it, in one turn of
+// the queue, so that no other write comes between the two. `merge` answers null (nothing to
+// write) or { list, rewrite }: the chat's messages in order, and whether new ones sit among the
+// stored ones (the chat is then written again whole) rather than after them.
+export function mergeIntoChat(chat, merge) {
   return enqueue(async () => {
-    try {
-      const written = await writeChat(chat, snapshot, rewrite);
-      if (written.length || !snapshot.length) saveState(chat, written, null);
-    } catch (e) {
-      const lost = snapshot.filter((m) => !seqOf.has(m));
-      for (const m of lost) failed.add(m);
-      saveState(chat, lost, e || new Error('write failed'));
-    }
+    const plan = merge((await readChat(chat)) || []);
+    if (plan) await writeAndTell(chat, plan.list.slice(), plan.rewrite);
   });
 }
 
