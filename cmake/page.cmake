@@ -17,14 +17,14 @@ set(page_markup
 # fragment has the marker <!--@folder/file.html@-->.
 set(page_insets
   render/preview.html models/picker.html composer/composer.html composer/emoji-button.html
-  composer/clip-button.html)
+  composer/clip-button.html backup/storage.html)
 set(page_styles
   voice/call.css chat/screen.css composer/composer.css shell/dialogs.css google/setup.css
   phone/device-box.css home/screen.css shell/layout.css chat/key-card.css community/community.css
   shell/sheets.css
   models/picker.css render/preview.css shell/theme.css
   chat/chat.css home/home.css render/render.css render/marks.css render/bubble-menu.css
-  store/store.css)
+  store/store.css backup/backup.css)
 list(TRANSFORM page_markup PREPEND ${WEB}/)
 list(TRANSFORM page_insets PREPEND ${WEB}/)
 set(channel_styles channel/channel.css)

@@ -2,6 +2,7 @@
 // the stored theme, renders the chat list, shows home, reopens the last chat if it still exists
 // and offers the setup dialog once per browser profile.
 
+import { onSettingsTaken, wireBackup } from './backup/index.js';
 import { contactOf, isContact, openChat, wireChat } from './chat/index.js';
 import { wireComposer } from './composer/index.js';
 import { offerSetupOnce, wireMail, wireSetup } from './google/index.js';
@@ -27,6 +28,8 @@ function wirePage() {
   wireVoice();
   wirePhone();
   wireSetup();
+  wireBackup();
+  onSettingsTaken(() => applyTheme(store.get(STORE_KEYS.theme, 'dark')));
   wireMail();
 }
 

@@ -22,7 +22,7 @@ export { wireChat } from './controls.js';
 export { slimHist } from './exchange.js';
 export { answerCommandsWith, dictateWith, onKeySaved } from './hooks.js';
 export { showKey } from './keycard.js';
-export { openChat } from './open.js';
+export { openChat, openChatAt } from './open.js';
 export { isBotChat } from './state.js';
 
 publish({

@@ -11,7 +11,8 @@ import { clearAtt, closePicker } from '../composer/index.js';
 import { BOTS, KEYS, hasKey } from '../gateway/index.js';
 import { closeModels } from '../models/index.js';
 import { IMG, chatEl, gav, markOpened, refreshList, show, sidePaneShown } from '../shell/index.js';
-import { STORE_KEYS, loadHist, store } from '../store/index.js';
+import { revealMessage } from '../render/index.js';
+import { STORE_KEYS, loadHist, messageAt, store } from '../store/index.js';
 import { contactAv, contactOf, isContact } from './contacts.js';
 import { endEdit } from './edit.js';
 import { showFavouriteItem } from './favourite.js';
@@ -107,6 +108,15 @@ export function openChat(id) {
   // Beside the list, the opened chat's row is marked.
   refreshList();
   focusOpenedChat();
+}
+
+// Opens a chat at its message stored under `seq` (a search found it there): scrolled to and
+// marked. A message that is not on screen (a key card covers the chat) leaves the chat as
+// openChat shows it.
+export function openChatAt(id, seq) {
+  openChat(id);
+  const m = messageAt(id, seq);
+  if (m) revealMessage(m);
 }
 
 // Beside the list (a wide window) the caret goes where the user will type: the composer or the

@@ -3,6 +3,7 @@
 // their states in Hebrew with advice for the system it runs on, and offers the Google sign-in.
 // Provides wireSetup (which wires the sign-in dialog too) and offerSetupOnce.
 
+import { showStorageUse } from '../backup/index.js';
 import { failureText } from '../failure-text.js';
 import { onPermissionsButton } from '../home/index.js';
 import { $, markOpened } from '../shell/index.js';
@@ -60,6 +61,7 @@ const SETUP_ACTIONS = {
 
 function openSetup() {
   if ($('setup').open) return;
+  showStorageUse();
   $('setup').showModal();
   markOpened();
 }

@@ -1,13 +1,17 @@
 // The chats tab: the community, the four bots and the contacts, in that fixed order, filtered by
-// the search field, each with the last stored message as its preview.
+// the search field, each with the last stored message as its preview. A chat the search finds
+// by the words of a message, not by its name, shows that message's line and opens at it.
 
-import { CONTACT_PREFIX, contactAv, contacts, isContact, openChat } from '../chat/index.js';
+import {
+  CONTACT_PREFIX, contactAv, contacts, isContact, openChat, openChatAt,
+} from '../chat/index.js';
 import { BOTS, KEYS, hasKey } from '../gateway/index.js';
 import { isolate, plainLine, time } from '../render/index.js';
 import { chatScreenShown, cur } from '../chat-screen/index.js';
 import { $, gav, spriteIcon } from '../shell/index.js';
 import { isSaved, lastStored, storedText, unreadCounts } from '../store/index.js';
 import { chipEmptyText, chipTest } from './chips.js';
+import { messageHits } from './message-search.js';
 import { homeBotAvatar, homeHint, homeRow } from './rows.js';
 import { unreadRowText } from './unread.js';
 
@@ -80,25 +84,44 @@ function unreadMark(n) {
   return n ? { n: n, spoken: unreadRowText(n) } : null;
 }
 
+// The row's line, time and opening: the last message, or with `hit`, the message the search
+// found in the chat, opened at.
+function rowOf(item, hit, unread) {
+  if (hit) {
+    return {
+      line: plainLine(hit.line),
+      stamp: stampOf(hit),
+      open: () => openChatAt(item.id, hit.seq),
+      unread,
+    };
+  }
+  const last = lastStored(item.id);
+  const ticked = !!last && last.r === 'user' && isSaved(last) && item.id !== HOME_COMMUNITY;
+  return {
+    icon: ticked ? spriteIcon('i-tick') : null,
+    line: chatPreview(item, last),
+    stamp: stampOf(last),
+    open: () => openChat(item.id),
+    unread,
+  };
+}
+
 export function renderChats(parent) {
   const text = $('q').value.trim();
   const open = chatBeside();
   const counts = unreadCounts();
   const passes = chipTest(counts);
+  const hits = messageHits(text);
   const box = chatList();
   for (const item of chatItems()) {
-    if (!matchesSearch(item, text) || !passes(item.id)) continue;
-    const last = lastStored(item.id);
-    const ticked = !!last && last.r === 'user' && isSaved(last) && item.id !== HOME_COMMUNITY;
+    if (!passes(item.id)) continue;
+    const byName = matchesSearch(item, text);
+    if (!byName && !hits.has(item.id)) continue;
     const row = homeRow({
       avatar: item.avatar,
       name: item.name,
-      icon: ticked ? spriteIcon('i-tick') : null,
-      line: chatPreview(item, last),
-      stamp: stampOf(last),
-      open: () => openChat(item.id),
       chat: item.id,
-      unread: unreadMark(counts[item.id]),
+      ...rowOf(item, byName ? null : hits.get(item.id), unreadMark(counts[item.id])),
     });
     if (item.id === open) {
       row.classList.add('cur');

@@ -4,7 +4,7 @@
 import { handleCallback } from '../bridge/index.js';
 import { openChat } from '../chat/index.js';
 import { $, drawListWith } from '../shell/index.js';
-import { onHistSaved } from '../store/index.js';
+import { onHistSaved, prepareSearch } from '../store/index.js';
 import { renderCalls } from './calls.js';
 import { renderChats } from './chats.js';
 import { wireChips } from './chips.js';
@@ -97,6 +97,8 @@ export function wireHome() {
   wireNavKeys();
   wireListKeys();
   $('q').addEventListener('input', renderList);
+  // The messages' index is read as the field takes focus, so the first words typed find at once.
+  $('q').addEventListener('focus', prepareSearch);
   wireUpdates();
   wireContacts();
   wireHomeControls();

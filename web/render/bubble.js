@@ -93,6 +93,9 @@ function stampEl(m) {
   return mt;
 }
 
+// The bubble drawn for each message, for revealMessage.
+const bubbleOf = new WeakMap();
+
 // `later` (for a chat being opened) leaves a bot answer as plain text until it comes near the
 // screen.
 export function bubble(m, later) {
@@ -128,7 +131,30 @@ export function bubble(m, later) {
   }
   node.dataset.k = key;
   messageList().appendChild(node);
+  bubbleOf.set(m, b);
   return b;
+}
+
+// Scrolls the open chat to the bubble of `m` and marks it as found until the next opening;
+// answers whether it is on screen.
+export function revealMessage(m) {
+  const b = bubbleOf.get(m);
+  if (!b || !messageList().contains(b)) return false;
+  for (const old of messageList().querySelectorAll('.m.found')) old.classList.remove('found');
+  b.classList.add('found');
+  centre(b, CENTRE_FRAMES);
+  return true;
+}
+
+// Messages off screen keep a guessed height until they come near it, so a jump lands by the
+// guesses: it is instant (the list's own smooth scroll would end where the guesses put it) and
+// made again in the next frames, once the bubbles around it are laid out.
+const CENTRE_FRAMES = 3;
+
+function centre(b, frames) {
+  if (!b.isConnected) return;
+  b.scrollIntoView({ block: 'center', behavior: 'instant' });
+  if (frames > 0) requestAnimationFrame(() => centre(b, frames - 1));
 }
 
 // The list holds the banner and every message of `messages` under its date lines; answers are

@@ -11,7 +11,8 @@ import { growingAnswer } from './growing.js';
 import { publish } from '../publish.js';
 
 export {
-  bubble, drawHistory, errMsg, jumpToEnd, note, scrollToEnd, time, typingOff, typingOn,
+  bubble, drawHistory, errMsg, jumpToEnd, note, revealMessage, scrollToEnd, time, typingOff,
+  typingOn,
 } from './bubble.js';
 export { bindMessage, wireBubbleMenus } from './bubble-menu.js';
 export { copyToClipboard, dlFile } from './files.js';

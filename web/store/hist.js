@@ -5,10 +5,12 @@
 
 import { hasLegacy, lastLegacy, legacyChats, migrateChat, readLegacy } from './legacy.js';
 import {
-  isUnsaved, loadChat, markChanged, onSaveState, persistChat, storedChats,
+  isSaved, isUnsaved, loadChat, markChanged, mergeIntoChat, onSaveState, persistChat, readChat,
+  settled, storedChats, storedSeq,
 } from './persist.js';
 import { contentKey } from './records-db.js';
 import { isMessage } from './records.js';
+import { markSearchStale } from './search.js';
 import { listenToTabs, tellTabs } from './sync.js';
 
 export const hist = {};
@@ -35,7 +37,10 @@ export function onSaveResult(fn) {
 }
 
 onSaveState((chat, messages, error) => {
-  if (!error) tellTabs(chat);
+  if (!error) {
+    tellTabs(chat);
+    markSearchStale(chat);
+  }
   saveResult(chat, messages, error);
   histSaved(chat);
 });
@@ -50,6 +55,7 @@ function sameMessages(a, b) {
 async function reload(chat) {
   const before = hist[chat];
   hist[chat] = await loadChat(chat, before);
+  markSearchStale(chat);
   if (!sameMessages(before, hist[chat])) histChanged(chat);
 }
 
@@ -115,6 +121,80 @@ export function changeMessage(chatId, m, changes, dropped = []) {
 // Writes again the messages of a chat that could not be written.
 export function retrySave(chatId) {
   if (Array.isArray(hist[chatId]) && hist[chatId].some(isUnsaved)) saveHist(chatId);
+}
+
+/* ---------- merging a backup ---------- */
+
+function timeOf(m) {
+  return Number.isFinite(m.t) ? m.t : Infinity;
+}
+
+// `current` (in its order) with `fresh` placed by time: each new message goes before the first
+// message that is later than it, so messages already in order stay so.
+function mergeByTime(current, fresh) {
+  const incoming = fresh.slice().sort((a, b) => timeOf(a) - timeOf(b));
+  const out = [];
+  let j = 0;
+  for (const m of current) {
+    while (j < incoming.length && timeOf(incoming[j]) < timeOf(m)) out.push(incoming[j++]);
+    out.push(m);
+  }
+  return out.concat(incoming.slice(j));
+}
+
+// The messages of `incoming` that `current` does not hold (the same message is the same time,
+// sender, speaker, text and attachment name), each once.
+function newMessages(current, incoming) {
+  const have = new Set(current.map(contentKey));
+  const fresh = [];
+  for (const m of incoming) {
+    const key = contentKey(m);
+    if (have.has(key)) continue;
+    have.add(key);
+    fresh.push(m);
+  }
+  return fresh;
+}
+
+// Adds to a chat, in the database, the messages of `incoming` it does not hold yet; the page is
+// told as for another tab's write. Resolves to how many were added and how many it held
+// already; rejects when the database refused the write, which then left the chat as it was.
+export async function mergeMessages(chat, incoming) {
+  let fresh = [];
+  await mergeIntoChat(chat, (current) => {
+    fresh = newMessages(current, incoming);
+    if (!fresh.length) return null;
+    const list = mergeByTime(current, fresh);
+    // New messages only after the stored ones are appended; any placed among them rewrite it.
+    const rewrite = !list.slice(0, current.length).every((m, i) => m === current[i]);
+    return { list, rewrite };
+  });
+  if (fresh.length) {
+    if (!fresh.every(isSaved)) throw new Error('The conversation database refused the messages');
+    await reload(chat);
+  }
+  return { added: fresh.length, present: incoming.length - fresh.length };
+}
+
+/* ---------- reading what is stored ---------- */
+
+// The ids of every chat the database holds, once every write asked for so far has ended.
+export async function storedChatIds() {
+  await settled();
+  return storedChats();
+}
+
+// Every stored message of a chat, attachments with their Base64, read from the database once
+// every write asked for so far has ended; null for a chat it never held.
+export async function readStoredChat(chat) {
+  await settled();
+  return readChat(chat);
+}
+
+// The message of a chat's working copy stored under `seq`, or null (not loaded, not stored).
+export function messageAt(chat, seq) {
+  const list = Array.isArray(hist[chat]) ? hist[chat] : [];
+  return list.find((m) => storedSeq(m) === seq) || null;
 }
 
 /* ---------- start-up ---------- */

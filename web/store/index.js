@@ -2,30 +2,27 @@
 // the conversation database. This entry module exports what other folders use; publish puts the
 // names that device code and the tests reach on window.
 
-import { hist, lastStored } from './hist.js';
-import { readChat, settled } from './persist.js';
+import { hist, lastStored, readStoredChat } from './hist.js';
 import { isMessage } from './records.js';
+import { searchMessages } from './search.js';
 import { store } from './store.js';
 import { unreadCounts } from './unread.js';
 import { publish } from '../publish.js';
 
 export {
-  appendMessage, changeMessage, hist, lastStored, loadHist, onHistChanged, onHistSaved,
-  onSaveResult, openHistories, readHist, retrySave, saveHist,
+  appendMessage, changeMessage, hist, lastStored, loadHist, mergeMessages, messageAt,
+  onHistChanged, onHistSaved, onSaveResult, openHistories, readHist, readStoredChat, retrySave,
+  saveHist, storedChatIds,
 } from './hist.js';
 export { isSaved, isUnsaved } from './persist.js';
 export { answerArrived, onAnswerArrived } from './arrivals.js';
 export { favourites, isFavourite, toggleFavourite } from './favourites.js';
 export { STORE_KEYS } from './keys.js';
-export { isStoredObject, newUserMessage, storedText } from './records.js';
+export { isMessage, isStoredObject, newUserMessage, storedText } from './records.js';
+export { prepareSearch, searchGeneration, searchMessages } from './search.js';
 export { store } from './store.js';
 export { addUnread, clearUnread, onUnreadChanged, unreadCounts } from './unread.js';
 
-// The history the database holds for a chat (null for one it never held), once every write
-// asked for so far has ended.
-async function storedHistory(chat) {
-  await settled();
-  return readChat(chat);
-}
-
-publish({ unreadCounts, hist, lastStored, isMessage, store, storedHistory });
+publish({
+  unreadCounts, hist, lastStored, isMessage, store, storedHistory: readStoredChat, searchMessages,
+});

@@ -32,6 +32,11 @@ export function isSaved(m) {
   return seqOf.has(m) || storedElsewhere.has(m);
 }
 
+// The sequence number a message is stored under, or undefined.
+export function storedSeq(m) {
+  return seqOf.get(m);
+}
+
 export function isUnsaved(m) {
   return failed.has(m);
 }
@@ -82,11 +87,11 @@ export function writeTx(db) {
   return tx;
 }
 
-async function writeChat(chat, list) {
+async function writeChat(chat, list, rewrite) {
   const db = await database();
   const known = list.filter((m) => seqOf.has(m)).map((m) => seqOf.get(m));
   // Messages still from the old key (their move has not ended) are written with the whole chat.
-  const whole = !sameSeqs(known, stored[chat] || []) ||
+  const whole = rewrite || !sameSeqs(known, stored[chat] || []) ||
     list.some((m) => !seqOf.has(m) && storedElsewhere.has(m));
   const fresh = whole ? list : list.filter((m) => !seqOf.has(m));
   const edited = whole ? [] : list.filter((m) => seqOf.has(m) && changed.has(m));
@@ -117,18 +122,31 @@ async function writeChat(chat, list) {
   return fresh;
 }
 
+async function writeAndTell(chat, snapshot, rewrite) {
+  try {
+    const written = await writeChat(chat, snapshot, rewrite);
+    if (written.length || !snapshot.length) saveState(chat, written, null);
+  } catch (e) {
+    const lost = snapshot.filter((m) => !seqOf.has(m));
+    for (const m of lost) failed.add(m);
+    saveState(chat, lost, e || new Error('write failed'));
+  }
+}
+
 // Writes what `list`, the chat's working copy now, holds that the database does not.
 export function persistChat(chat, list) {
   const snapshot = list.slice();
+  return enqueue(() => writeAndTell(chat, snapshot, false));
+}
+
+// Reads a chat from the database and writes what `merge(stored)` makes of it, in one turn of
+// the queue, so that no other write comes between the two. `merge` answers null (nothing to
+// write) or { list, rewrite }: the chat's messages in order, and whether new ones sit among the
+// stored ones (the chat is then written again whole) rather than after them.
+export function mergeIntoChat(chat, merge) {
   return enqueue(async () => {
-    try {
-      const written = await writeChat(chat, snapshot);
-      if (written.length || !snapshot.length) saveState(chat, written, null);
-    } catch (e) {
-      const lost = snapshot.filter((m) => !seqOf.has(m));
-      for (const m of lost) failed.add(m);
-      saveState(chat, lost, e || new Error('write failed'));
-    }
+    const plan = merge((await readChat(chat)) || []);
+    if (plan) await writeAndTell(chat, plan.list.slice(), plan.rewrite);
   });
 }
 
