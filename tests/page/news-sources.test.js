@@ -143,30 +143,61 @@ test('bad input is refused with a Hebrew message and nothing is stored', async (
   expect(await listed(page)).toEqual([]);
 });
 
-test('sources are renamed, reordered and removed from the manage sheet', async ({ page }) => {
+const focusedLabel = (page) => page.evaluate(() => document.activeElement.getAttribute('aria-label'));
+
+test('sources are renamed, reordered and removed from the manage sheet, focus staying on the row', async ({ page }) => {
   await openUpdates(page);
-  for (const name of ['אלף', 'בית']) {
+  for (const name of ['אלף', 'בית', 'גימל']) {
     const sheet = await openAdd(page);
     await check(sheet, `${base}/feed/${encodeURIComponent(name)}`);
     await sheet.getByRole('button', { name: 'הוספה' }).click();
     await expect(sheet).toHaveCount(0);
   }
   const rail = page.locator('.newsSources button.userSource');
-  await expect(rail).toHaveText([/אלף/, /בית/]);
+  await expect(rail).toHaveText([/אלף/, /בית/, /גימל/]);
   await page.getByRole('button', { name: 'ניהול המקורות' }).click();
   const sheet = page.getByRole('dialog', { name: 'ניהול מקורות החדשות' });
+  const announcer = page.locator('#announcer');
+
+  // Each change redraws the list; focus lands on a control of the row it concerns, never the body.
   page.once('dialog', (d) => d.accept('אלף החדש'));
   await sheet.getByRole('button', { name: 'שינוי השם של אלף' }).click();
-  await expect(sheet.getByRole('button', { name: 'העברת אלף החדש למטה' })).toBeVisible();
-  await sheet.getByRole('button', { name: 'העברת אלף החדש למטה' }).click();
+  await expect(sheet.getByRole('button', { name: 'שינוי השם של אלף החדש' })).toBeFocused();
+  await expect(announcer).toHaveText('שם המקור אלף שונה ל־אלף החדש.');
+
+  await page.keyboard.press('Shift+Tab');
+  await page.keyboard.press('Enter');
+  await expect(sheet.getByRole('button', { name: 'העברת אלף החדש למטה' })).toBeFocused();
+  await expect(announcer).toHaveText('המקור אלף החדש הועבר למקום 2 מתוך 3.');
+  await expect(rail).toHaveText([/בית/, /אלף החדש/, /גימל/]);
+  await page.keyboard.press('Enter');
+  await expect(announcer).toHaveText('המקור אלף החדש הועבר למקום 3 מתוך 3.');
+  // At the bottom its down arrow is disabled: focus takes the row's up arrow.
   await expect(sheet.getByRole('button', { name: 'העברת אלף החדש למטה' })).toBeDisabled();
-  await expect(rail).toHaveText([/בית/, /אלף החדש/]);
+  await expect(sheet.getByRole('button', { name: 'העברת אלף החדש למעלה' })).toBeFocused();
+
+  const removals = [
+    // The removed row's place is taken by the next one.
+    ['בית', 'הסרת גימל', [/גימל/, /אלף החדש/]],
+    // The last row removed: the row before it.
+    ['אלף החדש', 'הסרת גימל', [/גימל/]],
+  ];
+  for (const [title, focused, left] of removals) {
+    page.once('dialog', (d) => d.accept());
+    await sheet.getByRole('button', { name: 'הסרת ' + title }).click();
+    await expect(sheet.getByRole('button', { name: 'הסרת ' + title })).toHaveCount(0);
+    expect(await focusedLabel(page)).toBe(focused);
+    await expect(announcer).toHaveText(`המקור ${title} הוסר.`);
+    await expect(rail).toHaveText(left);
+  }
+  // The last one removed: the sheet's close button.
   page.once('dialog', (d) => d.accept());
-  await sheet.getByRole('button', { name: 'הסרת בית' }).click();
-  await expect(sheet.getByRole('button', { name: 'הסרת בית' })).toHaveCount(0);
+  await sheet.getByRole('button', { name: 'הסרת גימל' }).click();
+  await expect(sheet.getByText('אין עדיין מקורות שהוספת.')).toBeVisible();
+  await expect(sheet.getByRole('button', { name: 'סגירה' })).toBeFocused();
   await page.keyboard.press('Escape');
-  await expect(rail).toHaveText([/אלף החדש/]);
-  expect((await listed(page)).map((s) => s.title)).toEqual(['אלף החדש']);
+  await expect(rail).toHaveCount(0);
+  expect(await listed(page)).toEqual([]);
 });
 
 // A reader's export as readers write them: folders of feeds, the same feed in two folders, a
