@@ -1,9 +1,14 @@
 // The user's own news sources on the updates tab, against the real host: adding by feed and by
 // site address with the preview first, what is refused and how it is worded, managing the list,
-// OPML in and out, and the first run with no outlet set. The sources' news site is a local one,
-// so every add ticks "a source on my own network" (the host refuses inside addresses otherwise).
+// OPML in and out, the first run with no outlet set, and a damaged sources file kept aside (on a
+// host of its own). The sources' news site is a local one, so every add ticks "a source on my own
+// network" (the host refuses inside addresses otherwise).
+const fs = require('fs');
 const http = require('http');
-const { test, expect, seed } = require('./harness');
+const os = require('os');
+const path = require('path');
+const { test, expect, seed, openApp } = require('./harness');
+const { canIsolate, launchBesidePrivateHost } = require('./support/private-host');
 
 let site;
 let base;
@@ -285,4 +290,32 @@ test('on a first run with no outlet set, the tab invites the user to add a sourc
   await expect(page.getByText('עדיין אין כאן מקורות חדשות.', { exact: false })).toBeVisible();
   await expect(page.locator('.newsSources button')).toHaveCount(0);
   await expect(page.getByRole('button', { name: 'ייבוא OPML' })).toBeVisible();
+});
+
+test('a sources file the host cannot read is kept aside under a new name, and the tab says so', async ({}) => {
+  test.skip(!canIsolate(), 'needs a network namespace for a host of its own');
+  // A host of its own, started over a configuration folder whose sources file is damaged.
+  const config = fs.mkdtempSync(path.join(os.tmpdir(), 'vezizov-config-'));
+  const folder = path.join(config, 'vezizov-ai');
+  const damaged = '{"version":1,"sources":[{"id":"u1","title":"חצי';
+  fs.mkdirSync(folder);
+  fs.writeFileSync(path.join(folder, 'sources.json'), damaged);
+  const { browser, close } = await launchBesidePrivateHost(config);
+  try {
+    const errors = [];
+    const page = await openApp(await browser.newContext(), errors);
+    await seed(page, {});
+    await page.click('#navUpd');
+    const kept = path.join(folder, 'sources.json.unreadable-1');
+    await expect(page.locator('.newsStrip .unsetNotice').filter({ hasText: 'נשמר בצד' })).toHaveText(
+      `קובץ המקורות השמור לא היה קריא, ולכן נשמר בצד בשם ${kept}. הרשימה מתחילה מחדש; הקובץ הישן לא נמחק.`);
+    await expect(page.locator('.newsSources button.userSource')).toHaveCount(0);
+    // The damaged bytes are kept as they were, and nothing took the file's place.
+    expect(fs.readFileSync(kept, 'utf8')).toBe(damaged);
+    expect(fs.readdirSync(folder)).toEqual(['sources.json.unreadable-1']);
+    expect(errors).toEqual([]);
+  } finally {
+    await close();
+    fs.rmSync(config, { recursive: true, force: true });
+  }
 });
