@@ -303,7 +303,8 @@ test('a sources file the host cannot read is kept aside under a new name, and th
   const { browser, close } = await launchBesidePrivateHost(config);
   try {
     const errors = [];
-    const page = await openApp(await browser.newContext(), errors);
+    const violations = [];
+    const page = await openApp(await browser.newContext(), errors, violations);
     await seed(page, {});
     await page.click('#navUpd');
     const kept = path.join(folder, 'sources.json.unreadable-1');
@@ -314,6 +315,7 @@ test('a sources file the host cannot read is kept aside under a new name, and th
     expect(fs.readFileSync(kept, 'utf8')).toBe(damaged);
     expect(fs.readdirSync(folder)).toEqual(['sources.json.unreadable-1']);
     expect(errors).toEqual([]);
+    expect(violations).toEqual([]);
   } finally {
     await close();
     fs.rmSync(config, { recursive: true, force: true });
