@@ -83,7 +83,10 @@ def main():
     host = start_host(binary, config)
     try:
         headers = {"Origin": ORIGIN, "Content-Type": "application/json"}
-        direct, added = [], []
+        direct, added, writes = [], [], []
+        # The same durable write made alone, beside each add, in a folder on the same disk.
+        scratch = os.path.join(config, "durable-write")
+        os.makedirs(scratch)
         for i in range(ADDS):
             feed = "/feed/%d" % i
             direct.append(timed(("127.0.0.1", port), "GET", feed)[0])
@@ -92,6 +95,8 @@ def main():
             if status != 201:
                 sys.exit("adding failed with status %d" % status)
             added.append(seconds)
+            kept = os.path.getsize(os.path.join(config, "vezizov-ai", "sources.json"))
+            writes.append(durable_write(scratch, kept))
         beyond = [a - d for a, d in zip(added, direct)]
         print("adding a source (%d adds, a 20-item feed answered at once):" % ADDS)
         print("  fetching the feed directly:   %s" % ms(direct))
@@ -101,6 +106,10 @@ def main():
         body = json.dumps({"address": "http://127.0.0.1:%d/feed/x" % port, "inside": True})
         previews = [timed(HOST, "POST", "/api/sources/preview", body, headers)[0] for _ in range(ADDS)]
         print("  POST /api/sources/preview:    %s" % ms(previews))
+        # A preview does all an add does but keep the list: the difference is the file's write.
+        print("  adding beyond previewing:     median %.3f ms"
+              % ((statistics.median(added) - statistics.median(previews)) * 1e3))
+        print("  the file's write made alone (write, fsync, rename, fsync the folder): %s" % ms(writes))
 
         for i in range(ADDS, 200):
             body = json.dumps({"address": "http://127.0.0.1:%d/feed/%d" % (port, i), "inside": True})
@@ -115,6 +124,22 @@ def main():
         origin.kill()
         origin.wait()
         subprocess.run(["rm", "-rf", config], check=False)
+
+
+def durable_write(folder, size):
+    """Seconds for one write of `size` bytes made as the host makes its file's: a temporary file
+    written and flushed, renamed over the old one, the folder flushed."""
+    target, temporary = os.path.join(folder, "list.json"), os.path.join(folder, "list.json.new")
+    start = time.perf_counter()
+    fd = os.open(temporary, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+    os.write(fd, b"x" * size)
+    os.fsync(fd)
+    os.close(fd)
+    os.rename(temporary, target)
+    dfd = os.open(folder, os.O_RDONLY | os.O_DIRECTORY)
+    os.fsync(dfd)
+    os.close(dfd)
+    return time.perf_counter() - start
 
 
 def list_text():

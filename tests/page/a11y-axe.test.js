@@ -78,7 +78,9 @@ const STATES = {
     await page.click('#dots');
     await page.click('#mClear');
   },
+  // The host itself stands in for the forum's site, so the frame stays on loopback.
   'the forum page': async (page) => {
+    await page.evaluate(() => { SETTINGS.forumSite = location.origin; });
     await page.click('#navUpd');
     await page.locator('#list .row', { hasText: 'Meridot' }).click();
   },

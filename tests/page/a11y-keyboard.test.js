@@ -223,7 +223,10 @@ test.describe('a chat by keyboard', () => {
     await page.keyboard.press('Escape');
     await expect(page.locator('#deviceBox')).toBeHidden();
     expect(await focused(page)).toBe('#phoneOpen');
-    // The forum row hides home; focus goes to the updates screen's back button, and back home.
+    // The forum row (of a build that names the forum's site; here the host itself stands in, so
+    // the frame stays on loopback) hides home; focus goes to the updates screen's back button,
+    // and back home.
+    await page.evaluate(() => { SETTINGS.forumSite = location.origin; });
     await page.locator('#navUpd').focus();
     await page.keyboard.press('Enter');
     await page.locator('#list .row', { hasText: 'Meridot' }).focus();

@@ -132,8 +132,6 @@ test('list previews keep an English question in its order after a Hebrew prefix'
 const UNSET_LINES = [
   ['the credit line of the home screen (an address ending in a slash)', '.credit + .unsetNotice',
     'https://vezizov-ai.example/', 'creditLink', async (page) => { await page.click('#creditLink'); }],
-  ['the forum of the updates tab', '#updFrame .unsetNotice', 'https://meridot.example', 'forumSite',
-    async (page) => { await page.click('#navUpd'); await page.locator('#list .row').last().click(); }],
   ['the new-contact sheet', '#contactUnset', 'https://chat.vezizov.example', 'messengerLink',
     async (page) => { await page.click('#fabBtn'); }],
 ];

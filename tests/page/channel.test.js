@@ -304,7 +304,11 @@ test.describe('look', () => {
 
     await frame.locator('#back').click();
     await expect(page.locator('#home')).toHaveClass(/\bon\b/);
-    // The forum keeps the screen's own bar.
+    // The forum (the host itself stands in for its site, keeping the frame on loopback) keeps the
+    // screen's own bar.
+    await page.evaluate(() => { SETTINGS.forumSite = location.origin; });
+    await page.click('#navChats');
+    await page.click('#navUpd');
     await page.locator('#list .row', { hasText: 'Meridot' }).click();
     await expect(page.locator('#updBack')).toBeVisible();
     expect(pageErrors).toEqual([]);

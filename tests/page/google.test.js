@@ -242,11 +242,13 @@ test.describe('user-info answers', () => {
 
 test.describe('mail section', () => {
   test('without a profile it offers only the sign-in', async ({ page }) => {
+    // A build that names the forum's site, so the forum row follows the section.
+    await page.evaluate(() => { SETTINGS.forumSite = 'https://meridot.test'; });
     await openUpdates(page);
     expect(await mailSection(page)).toEqual([NOT_CONNECTED, CONNECT]);
     // Between the news rail and the forum row.
     const order = await page.$$eval('#list > *', (els) => els.map((e) => e.className));
-    expect(order.slice(-3)).toEqual(['mailItem', 'featureButton', 'row']);
+    expect(order).toEqual(['newsStrip', 'mailItem', 'featureButton', 'row']);
   });
 
   for (const [name, value] of [['not JSON', '{oops'], ['without an email', json({ name: 'Dana' })], ['a string', json('dana@example.com')]]) {

@@ -295,9 +295,9 @@ test.describe('updates tab', () => {
     await page.click('#navUpd');
     for (const id of ['#searchBar', '#chipsBar', '#fabBtn']) await expect(page.locator(id)).toBeHidden();
     await expect(page.locator('#navUpd')).toHaveClass(/\bon\b/);
-    expect((await rows(page)).pop()).toEqual({
-      name: 'קהילת Meridot', line: 'כל הפוסטים האחרונים של הפורום, בזמן אמת', tick: false, tm: '',
-    });
+    // The forum's site is still a placeholder in this build: no row leads to a page that is not there.
+    await expect(page.locator('.newsStrip')).toBeVisible();
+    expect(await rows(page)).toEqual([]);
     await page.click('#navChats');
     await expect(page.locator('#searchBar')).toHaveCSS('display', 'flex');
     await expect(page.locator('#chipsBar')).toHaveCSS('display', 'flex');
@@ -311,6 +311,9 @@ test.describe('updates tab', () => {
     const base = await setAddress(page, 'forumSite', 'https://meridot.test');
     const seen = await recordOrigin(context, base);
     await page.click('#navUpd');
+    expect(await rows(page)).toEqual([{
+      name: 'קהילת Meridot', line: 'כל הפוסטים האחרונים של הפורום, בזמן אמת', tick: false, tm: '',
+    }]);
     await page.locator('#list .row').last().click();
     await expect(page.locator('#updView')).toHaveClass(/\bon\b/);
     const frame = page.locator('#updFrame iframe');

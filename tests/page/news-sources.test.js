@@ -1,9 +1,14 @@
 // The user's own news sources on the updates tab, against the real host: adding by feed and by
 // site address with the preview first, what is refused and how it is worded, managing the list,
-// OPML in and out, and the first run with no outlet set. The sources' news site is a local one,
-// so every add ticks "a source on my own network" (the host refuses inside addresses otherwise).
+// OPML in and out, the first run with no outlet set, and a damaged sources file kept aside (on a
+// host of its own). The sources' news site is a local one, so every add ticks "a source on my own
+// network" (the host refuses inside addresses otherwise).
+const fs = require('fs');
 const http = require('http');
-const { test, expect, seed } = require('./harness');
+const os = require('os');
+const path = require('path');
+const { test, expect, seed, openApp } = require('./harness');
+const { canIsolate, launchBesidePrivateHost } = require('./support/private-host');
 
 let site;
 let base;
@@ -143,30 +148,61 @@ test('bad input is refused with a Hebrew message and nothing is stored', async (
   expect(await listed(page)).toEqual([]);
 });
 
-test('sources are renamed, reordered and removed from the manage sheet', async ({ page }) => {
+const focusedLabel = (page) => page.evaluate(() => document.activeElement.getAttribute('aria-label'));
+
+test('sources are renamed, reordered and removed from the manage sheet, focus staying on the row', async ({ page }) => {
   await openUpdates(page);
-  for (const name of ['אלף', 'בית']) {
+  for (const name of ['אלף', 'בית', 'גימל']) {
     const sheet = await openAdd(page);
     await check(sheet, `${base}/feed/${encodeURIComponent(name)}`);
     await sheet.getByRole('button', { name: 'הוספה' }).click();
     await expect(sheet).toHaveCount(0);
   }
   const rail = page.locator('.newsSources button.userSource');
-  await expect(rail).toHaveText([/אלף/, /בית/]);
+  await expect(rail).toHaveText([/אלף/, /בית/, /גימל/]);
   await page.getByRole('button', { name: 'ניהול המקורות' }).click();
   const sheet = page.getByRole('dialog', { name: 'ניהול מקורות החדשות' });
+  const announcer = page.locator('#announcer');
+
+  // Each change redraws the list; focus lands on a control of the row it concerns, never the body.
   page.once('dialog', (d) => d.accept('אלף החדש'));
   await sheet.getByRole('button', { name: 'שינוי השם של אלף' }).click();
-  await expect(sheet.getByRole('button', { name: 'העברת אלף החדש למטה' })).toBeVisible();
-  await sheet.getByRole('button', { name: 'העברת אלף החדש למטה' }).click();
+  await expect(sheet.getByRole('button', { name: 'שינוי השם של אלף החדש' })).toBeFocused();
+  await expect(announcer).toHaveText('שם המקור אלף שונה ל־אלף החדש.');
+
+  await page.keyboard.press('Shift+Tab');
+  await page.keyboard.press('Enter');
+  await expect(sheet.getByRole('button', { name: 'העברת אלף החדש למטה' })).toBeFocused();
+  await expect(announcer).toHaveText('המקור אלף החדש הועבר למקום 2 מתוך 3.');
+  await expect(rail).toHaveText([/בית/, /אלף החדש/, /גימל/]);
+  await page.keyboard.press('Enter');
+  await expect(announcer).toHaveText('המקור אלף החדש הועבר למקום 3 מתוך 3.');
+  // At the bottom its down arrow is disabled: focus takes the row's up arrow.
   await expect(sheet.getByRole('button', { name: 'העברת אלף החדש למטה' })).toBeDisabled();
-  await expect(rail).toHaveText([/בית/, /אלף החדש/]);
+  await expect(sheet.getByRole('button', { name: 'העברת אלף החדש למעלה' })).toBeFocused();
+
+  const removals = [
+    // The removed row's place is taken by the next one.
+    ['בית', 'הסרת גימל', [/גימל/, /אלף החדש/]],
+    // The last row removed: the row before it.
+    ['אלף החדש', 'הסרת גימל', [/גימל/]],
+  ];
+  for (const [title, focused, left] of removals) {
+    page.once('dialog', (d) => d.accept());
+    await sheet.getByRole('button', { name: 'הסרת ' + title }).click();
+    await expect(sheet.getByRole('button', { name: 'הסרת ' + title })).toHaveCount(0);
+    expect(await focusedLabel(page)).toBe(focused);
+    await expect(announcer).toHaveText(`המקור ${title} הוסר.`);
+    await expect(rail).toHaveText(left);
+  }
+  // The last one removed: the sheet's close button.
   page.once('dialog', (d) => d.accept());
-  await sheet.getByRole('button', { name: 'הסרת בית' }).click();
-  await expect(sheet.getByRole('button', { name: 'הסרת בית' })).toHaveCount(0);
+  await sheet.getByRole('button', { name: 'הסרת גימל' }).click();
+  await expect(sheet.getByText('אין עדיין מקורות שהוספת.')).toBeVisible();
+  await expect(sheet.getByRole('button', { name: 'סגירה' })).toBeFocused();
   await page.keyboard.press('Escape');
-  await expect(rail).toHaveText([/אלף החדש/]);
-  expect((await listed(page)).map((s) => s.title)).toEqual(['אלף החדש']);
+  await expect(rail).toHaveCount(0);
+  expect(await listed(page)).toEqual([]);
 });
 
 // A reader's export as readers write them: folders of feeds, the same feed in two folders, a
@@ -254,4 +290,34 @@ test('on a first run with no outlet set, the tab invites the user to add a sourc
   await expect(page.getByText('עדיין אין כאן מקורות חדשות.', { exact: false })).toBeVisible();
   await expect(page.locator('.newsSources button')).toHaveCount(0);
   await expect(page.getByRole('button', { name: 'ייבוא OPML' })).toBeVisible();
+});
+
+test('a sources file the host cannot read is kept aside under a new name, and the tab says so', async ({}) => {
+  test.skip(!canIsolate(), 'needs a network namespace for a host of its own');
+  // A host of its own, started over a configuration folder whose sources file is damaged.
+  const config = fs.mkdtempSync(path.join(os.tmpdir(), 'vezizov-config-'));
+  const folder = path.join(config, 'vezizov-ai');
+  const damaged = '{"version":1,"sources":[{"id":"u1","title":"חצי';
+  fs.mkdirSync(folder);
+  fs.writeFileSync(path.join(folder, 'sources.json'), damaged);
+  const { browser, close } = await launchBesidePrivateHost(config);
+  try {
+    const errors = [];
+    const violations = [];
+    const page = await openApp(await browser.newContext(), errors, violations);
+    await seed(page, {});
+    await page.click('#navUpd');
+    const kept = path.join(folder, 'sources.json.unreadable-1');
+    await expect(page.locator('.newsStrip .unsetNotice').filter({ hasText: 'נשמר בצד' })).toHaveText(
+      `קובץ המקורות השמור לא היה קריא, ולכן נשמר בצד בשם ${kept}. הרשימה מתחילה מחדש; הקובץ הישן לא נמחק.`);
+    await expect(page.locator('.newsSources button.userSource')).toHaveCount(0);
+    // The damaged bytes are kept as they were, and nothing took the file's place.
+    expect(fs.readFileSync(kept, 'utf8')).toBe(damaged);
+    expect(fs.readdirSync(folder)).toEqual(['sources.json.unreadable-1']);
+    expect(errors).toEqual([]);
+    expect(violations).toEqual([]);
+  } finally {
+    await close();
+    fs.rmSync(config, { recursive: true, force: true });
+  }
 });

@@ -47,14 +47,15 @@ test('no public service has a placeholder default', async ({ page }) => {
   expect(placeholders.sort()).toEqual([...PLACEHOLDERS].sort());
 });
 
-test('an unset forum shows its line instead of a frame', async ({ page }) => {
+test('an unset forum has no row on the updates tab; naming its site brings the row', async ({ page }) => {
   await seed(page, {});
   await page.click('#navUpd');
-  await page.locator('#list .row').last().click();
-  await expect(page.locator('#updView')).toHaveClass(/\bon\b/);
-  await expect(page.locator('#updFrame iframe')).toHaveCount(0);
-  await expect(page.locator('#updFrame .unsetNotice')).toHaveText(
-    'כתובת הפורום לא הוגדרה: https://meridot.example היא כתובת ממלאת מקום. יש להגדיר את forumSite בקובץ web/settings.js ולבנות מחדש.');
+  await expect(page.locator('.newsStrip')).toBeVisible();
+  await expect(page.locator('#list .row')).toHaveCount(0);
+  await page.evaluate(() => { SETTINGS.forumSite = 'https://meridot.test'; });
+  await page.click('#navChats');
+  await page.click('#navUpd');
+  await expect(page.locator('#list .row', { hasText: 'קהילת Meridot' })).toHaveCount(1);
 });
 
 test('an unset credit link opens nothing and names its setting', async ({ page, context }) => {

@@ -1,13 +1,13 @@
-// The updates tab: the news rail, the mail section and the Meridot forum row; the updates screen
-// that shows the forum page or a news channel (the bridge's `news:<id>`), closed by its back
-// button or by the channel's own.
+// The updates tab: the news rail, the mail section and the Meridot forum row (only once the build
+// names the forum's site; a placeholder site gets no row, as the outlets left as placeholders get
+// no button); the updates screen that shows the forum page or a news channel (the bridge's
+// `news:<id>`), closed by its back button or by the channel's own.
 
 import { onNewsAction } from '../bridge/index.js';
 import { linkBase } from '../chat/index.js';
-import { fillIsolated } from '../render/index.js';
 import { $, markOpened, onBack, show } from '../shell/index.js';
 import { homeRow } from './rows.js';
-import { SETTINGS, isPlaceholder, unsetLine } from '../settings.js';
+import { SETTINGS, isPlaceholder } from '../settings.js';
 import { channelFrame, renderNews } from '../news/index.js';
 
 // The browser's Back returns from the updates screen to the tab.
@@ -24,22 +24,8 @@ function forumAddress() {
   return linkBase(SETTINGS.forumSite) + '/recent';
 }
 
-// An unset forum gets its line in place of the frame, never a page that cannot load.
-function forumUnsetNotice() {
-  const p = document.createElement('p');
-  p.className = 'unsetNotice';
-  p.dir = 'rtl';
-  fillIsolated(p, unsetLine('כתובת הפורום', 'forumSite', SETTINGS.forumSite));
-  return p;
-}
-
 function openForum() {
   channelHeader(false);
-  if (isPlaceholder(SETTINGS.forumSite)) {
-    $('updFrame').replaceChildren(forumUnsetNotice());
-    showUpdates();
-    return;
-  }
   const f = document.createElement('iframe');
   f.title = 'Meridot';
   f.className = 'forumFrame';
@@ -96,6 +82,7 @@ export function mailSectionWith(render) {
 export function renderUpdates(parent) {
   renderNews(parent);
   drawMail(parent);
+  if (isPlaceholder(SETTINGS.forumSite)) return;
   parent.appendChild(homeRow({
     avatar: '<div class="forumAv">📰</div>',
     name: 'קהילת Meridot',
