@@ -10,8 +10,9 @@ import { renderRich } from './rich.js';
 import { publish } from '../publish.js';
 
 export {
-  bubble, drawHistory, errMsg, jumpToEnd, note, scrollToEnd, time, typingOff, typingOn,
+  bubble, errMsg, jumpToEnd, note, scrollToEnd, time, typingOff, typingOn,
 } from './bubble.js';
+export { drawHistory } from './history.js';
 export { dlFile } from './files.js';
 export { growingAnswer } from './growing.js';
 export { addMark, dropMark, onMarkAction } from './marks.js';

@@ -2,16 +2,19 @@
 // the conversation database. This entry module exports what other folders use; publish puts the
 // names that device code and the tests reach on window.
 
-import { hist, lastStored } from './hist.js';
-import { readChat, settled } from './persist.js';
+import { appendMessage, hist, lastStored, saveHist } from './hist.js';
+import { STORE_KEYS } from './keys.js';
+import { settled } from './persist.js';
+import { readChat } from './read-db.js';
 import { isMessage } from './records.js';
 import { store } from './store.js';
 import { unreadCounts } from './unread.js';
 import { publish } from '../publish.js';
 
 export {
-  appendMessage, changeMessage, hist, lastStored, loadHist, onHistChanged, onHistSaved,
-  onSaveResult, openHistories, readHist, retrySave, saveHist,
+  appendMessage, changeMessage, clearHist, hasOlder, hist, lastStored, loadHist, loadOlder,
+  onHistChanged, onHistSaved, onSaveResult, openHistories, readRecent, recentHist, retrySave,
+  saveHist,
 } from './hist.js';
 export { isSaved, isUnsaved } from './persist.js';
 export { answerArrived, onAnswerArrived } from './arrivals.js';
@@ -28,4 +31,6 @@ async function storedHistory(chat) {
   return readChat(chat);
 }
 
-publish({ unreadCounts, hist, lastStored, isMessage, store, storedHistory });
+publish({
+  unreadCounts, hist, lastStored, isMessage, store, storedHistory, appendMessage, saveHist, STORE_KEYS,
+});
