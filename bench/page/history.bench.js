@@ -1,8 +1,9 @@
 // The conversation store with long histories: opening a chat of 10,000 stored messages, from a
 // fresh page (nothing of it in memory), until its newest message is painted (goal: at most
 // 100 ms); appending one message to it and persisting it, until the database's transaction has
-// ended (goal: at most 5 ms); moving 5 MB of histories from the old local-storage keys into the
-// database at start-up, from the page's start until every old key is gone (goal: at most 1 s).
+// ended (goal: at most 5 ms); moving 5 MB of histories (5 million characters, about all that
+// local storage holds) from the old local-storage keys into the database at start-up, from the
+// page's start until every old key is gone (goal: at most 1 s).
 //   bash scripts/in-netns.sh node bench/page/history.bench.js
 const { withApp, summary } = require('./chat-bench-lib');
 
@@ -12,7 +13,8 @@ const MIGRATIONS = 5;
 const MESSAGES = 10000;
 const CHAT = 'contact:1700000000000';
 const CONTACTS = JSON.stringify([{ id: '1700000000000', name: 'בנצ׳', phone: '' }]);
-const LEGACY_BYTES = 5 * 1024 * 1024;
+// Characters of JSON: local storage holds about 5.2 million per origin.
+const LEGACY_CHARS = 5000000;
 
 function message(i) {
   const text = `הודעה מספר ${i}: ` + 'טקסט רגיל של הודעה בעברית ו-English. '.repeat(1 + (i % 4));
@@ -44,6 +46,8 @@ function timeWrites() {
 async function opens(page, cpuNow) {
   const out = { painted: [], cpu: [] };
   for (let i = 0; i < OPENS; i++) {
+    // A fresh page that opens no chat by itself.
+    await page.evaluate(() => localStorage.removeItem('last_chat'));
     await page.reload();
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
     const cpu0 = await cpuNow();
@@ -90,12 +94,12 @@ async function appends(page) {
   return times;
 }
 
-// Old histories of about LEGACY_BYTES in four chats, each tenth message with a small image.
+// Old histories of about LEGACY_CHARS in four chats, each tenth message with a small image.
 function legacyHistories() {
   const png = Buffer.alloc(3000, 7).toString('base64');
   const out = {};
   let size = 0;
-  for (let i = 0; size < LEGACY_BYTES; i++) {
+  for (let i = 0; size < LEGACY_CHARS; i++) {
     const key = 'h_' + ['gemini', 'claude', 'gpt', 'grok'][i % 4];
     const m = message(i);
     if (i % 10 === 0) m.att = { kind: 'image', mime: 'image/png', data: png, name: `p${i}.png` };
@@ -146,6 +150,6 @@ withApp(async (page, cpuNow) => {
   summary('append one message and persist it', await appends(page), 5);
 
   const [times, size] = await migrations(page);
-  console.log(`old histories: ${(size / 1048576).toFixed(1)} MB of JSON in 4 chats`);
+  console.log(`old histories: ${(size / 1e6).toFixed(1)} million characters of JSON in 4 chats`);
   summary('page start until the old histories moved', times, 1000);
 }).catch((e) => { console.error(e); process.exit(1); });
