@@ -32,15 +32,24 @@ export async function readChat(chat) {
 }
 
 // The newest `n` stored messages of `chat` whose sequence number is below `before`, oldest first.
+// Sequence numbers run without gaps where nothing was deleted, so the `n` numbers below the
+// point are asked for in one request; a cursor reads on below them for what gaps left out.
 export async function readBefore(chat, before, n) {
   const db = await database();
-  const tx = db.transaction([MESSAGES, BLOBS], 'readonly');
-  const range = IDBKeyRange.bound([chat, -Infinity], [chat, before], false, true);
-  const recs = [];
-  let c = await tx.objectStore(MESSAGES).openCursor(range, 'prev');
-  while (c && recs.length < n) {
-    recs.push(c.value);
-    if (recs.length < n) c = await c.continue();
+  const tx = db.transaction([MESSAGES, BLOBS, CHATS], 'readonly');
+  const meta = await tx.objectStore(CHATS).get(chat);
+  const top = Math.min(before, meta && Number.isFinite(meta.next) ? meta.next : Infinity);
+  const from = Number.isFinite(top) && Number.isFinite(n) ? top - n : -Infinity;
+  const recs = await tx.objectStore(MESSAGES)
+    .getAll(IDBKeyRange.bound([chat, from], [chat, top], false, true));
+  recs.reverse();
+  if (recs.length < n && from > -Infinity) {
+    const below = IDBKeyRange.bound([chat, -Infinity], [chat, from], false, true);
+    let c = await tx.objectStore(MESSAGES).openCursor(below, 'prev');
+    while (c && recs.length < n) {
+      recs.push(c.value);
+      if (recs.length < n) c = await c.continue();
+    }
   }
   recs.reverse();
   const blobs = await Promise.all(recs.filter((r) => r.blob)
