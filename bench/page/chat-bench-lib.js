@@ -88,7 +88,8 @@ async function timeAnswer(page, cpuNow, runs) {
 
 // Opens the chat `id` (whose history of `count` messages is stored) `runs` times, each after
 // opening `other`: `sync` the synchronous work, `painted` until the frame after it, `cpu` the
-// renderer's CPU time. Fails unless every message was drawn and the last one is on screen.
+// renderer's CPU time. Fails unless the chat's newest messages were drawn (the list draws the newest
+// ones and puts older ones above as it is scrolled up) and the last one is on screen.
 async function timeOpen(page, cpuNow, { runs, count, id, other }) {
   const out = { sync: [], painted: [], cpu: [] };
   for (let i = 0; i < runs; i++) {
@@ -107,7 +108,7 @@ async function timeOpen(page, cpuNow, { runs, count, id, other }) {
       requestAnimationFrame(() => setTimeout(() => resolve({ sync: t1 - t0, painted: performance.now() - t0, visible, bubbles: box.querySelectorAll('.m').length }), 0));
     }), id);
     out.cpu.push((await cpuNow()) - cpu0);
-    if (!r.visible || r.bubbles !== count) throw new Error('the last bubble is not on screen: ' + JSON.stringify(r));
+    if (!r.visible || r.bubbles === 0 || r.bubbles > count) throw new Error('the last bubble is not on screen: ' + JSON.stringify(r));
     out.sync.push(r.sync);
     out.painted.push(r.painted);
   }

@@ -22,12 +22,14 @@ const HISTORY = [
 const listed = (page) => page.locator('#msgs > .dayLine, #msgs .m:not(.err)').evaluateAll((els) =>
   els.map((e) => (e.classList.contains('dayLine') ? ['day', e.textContent] : ['at', e.querySelector('.mt').textContent])));
 
-// The page's clock stands at NOW and moves only when a test runs it on.
+// The page's clock stands at NOW and moves only when a test runs it on. The chat is read from the
+// conversation database as it opens, so its messages show a moment later.
 async function openHistory(page) {
   await seed(page, { h_gpt: JSON.stringify(HISTORY), k_gpt: JSON.stringify('x') });
   await page.clock.install({ time: NOW - 1000 });
   await page.clock.pauseAt(NOW);
   await page.evaluate(() => openChat('gpt'));
+  await expect(page.locator('#msgs .m')).toHaveCount(HISTORY.length);
 }
 
 test('a line before each day: the date, the weekday within the week, yesterday and today', async ({ page, pageErrors }) => {

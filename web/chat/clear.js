@@ -1,11 +1,12 @@
 /* Clear chat: the history goes at once, and the note that says so carries an undo that puts it
-   back for CLEAR_UNDO_MS; after that the note goes and the history is gone for good. */
+   back for CLEAR_UNDO_MS (the whole history, older messages never drawn included); after that
+   the note goes and the history is gone for good. */
 
 import { cur, setSub } from '../chat-screen/index.js';
 import { stopRun } from '../community/index.js';
 import { note } from '../render/index.js';
 import { chatEl } from '../shell/index.js';
-import { hist, saveHist } from '../store/index.js';
+import { clearHist, lastStored } from '../store/index.js';
 import { showChat, showsMessages } from './messages.js';
 import { idle } from './modes.js';
 
@@ -14,7 +15,7 @@ const CLEARED_NOTE = 'השיחה נוקתה.';
 const UNDO_LABEL = 'ביטול';
 const RESTORED_NOTE = 'השיחה שוחזרה.';
 
-// The one clear that can still be undone: its chat, the messages it removed, its note, its timer.
+// The one clear that can still be undone: its chat, its undo, its note and its timer.
 let undoable = null;
 
 function dropUndo() {
@@ -27,14 +28,14 @@ function dropUndo() {
 // Messages stored since the clear (an answer that was pending) stay, after the restored ones.
 function undoClear() {
   if (!undoable) return;
-  const { k, removed } = undoable;
+  const { k, restore } = undoable;
   dropUndo();
-  hist[k] = removed.concat(Array.isArray(hist[k]) ? hist[k] : []);
-  saveHist(k);
-  if (cur !== k || !showsMessages()) return;
-  showChat();
-  setSub(idle(), false);
-  note(RESTORED_NOTE);
+  restore().then(() => {
+    if (cur !== k || !showsMessages()) return;
+    showChat();
+    setSub(idle(), false);
+    note(RESTORED_NOTE);
+  }).catch((e) => console.error(e));
 }
 
 function undoNote() {
@@ -56,12 +57,11 @@ export function clearChat() {
   dropUndo();
   stopRun();
   const k = cur;
-  const removed = Array.isArray(hist[k]) ? hist[k] : [];
-  hist[k] = [];
-  saveHist(k);
+  const removed = lastStored(k) !== null;
+  const restore = clearHist(k);
   if (showsMessages()) showChat();
   setSub(idle(), false);
-  if (!removed.length) return;
-  undoable = { k, removed, chip: null, timer: setTimeout(dropUndo, CLEAR_UNDO_MS) };
+  if (!removed) return;
+  undoable = { k, restore, chip: null, timer: setTimeout(dropUndo, CLEAR_UNDO_MS) };
   undoable.chip = undoNote();
 }

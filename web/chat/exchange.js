@@ -15,13 +15,14 @@ import {
 } from '../render/index.js';
 import { announce } from '../shell/index.js';
 import {
-  STORE_KEYS, answerArrived, appendMessage, changeMessage, hist, newUserMessage, saveHist, store,
+  STORE_KEYS, answerArrived, appendMessage, changeMessage, hist, newUserMessage, readRecent,
+  saveHist, store,
 } from '../store/index.js';
 import { failureLine, isOffline } from './failure-line.js';
 import { idle, isApk, isDeep } from './modes.js';
 import { isBotChat } from './state.js';
 
-const SLIM_KEEP = 20;
+export const SLIM_KEEP = 20;
 const CODE_REMOVED = '[קוד קודם הוסר מההיסטוריה כדי לחסוך במכסה]';
 const FENCE_RUN_RE = /```[\s\S]*?(?:```|$)/g;
 // An answer is read out up to here; the reader goes to the bubble for the rest.
@@ -126,6 +127,16 @@ export function stopAnswer() {
   if (p) p.controller.abort();
 }
 
+// The history up to `question` that a request about it sends: the chat's newest messages, read
+// from the store when the chat holds fewer than the request keeps.
+function contextUpTo(k, question) {
+  const after = Math.max(0, hist[k].length - 1 - hist[k].indexOf(question));
+  return readRecent(k, SLIM_KEEP + after).then((h) => {
+    const upTo = h.indexOf(question);
+    return upTo >= 0 ? h.slice(0, upTo + 1) : h.slice();
+  });
+}
+
 function ask(k, asked) {
   const deep = isDeep(k);
   const apk = isApk(k);
@@ -141,16 +152,15 @@ function ask(k, asked) {
   startSubtitle(k, p);
   updBtn();
   drawPending(k, p);
-  const upTo = hist[k].indexOf(question);
-  const sent = upTo >= 0 ? hist[k].slice(0, upTo + 1) : hist[k];
   const onText = (reply) => {
     p.text = reply.text;
     p.thinking = reply.thinking;
     p.end = reply.end;
     scheduleDraw(k, p);
   };
-  askBot(k, storedKey(k), getModel(k), slimHist(sent),
-    { deep: deep, apk: apk, system: HTML_HINT, onText: onText, signal: p.controller.signal })
+  contextUpTo(k, question)
+    .then((sent) => askBot(k, storedKey(k), getModel(k), slimHist(sent),
+      { deep: deep, apk: apk, system: HTML_HINT, onText: onText, signal: p.controller.signal }))
     .then((text) => keepAnswer(k, p, question, { r: 'bot', text: String(text), t: Date.now(), apk: apk }, p.end === 'cut'),
       (e) => endFailed(k, p, question, e))
     .catch((e) => console.error(e));

@@ -19,7 +19,7 @@ export {
   messengerUnsetLine,
 } from './contacts.js';
 export { wireChat } from './controls.js';
-export { slimHist } from './exchange.js';
+export { SLIM_KEEP, slimHist } from './exchange.js';
 export { answerCommandsWith, dictateWith, onKeySaved } from './hooks.js';
 export { showKey } from './keycard.js';
 export { openChat, openChatAt } from './open.js';

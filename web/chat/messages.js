@@ -5,7 +5,6 @@ import { cur, showMessages, updBtn } from '../chat-screen/index.js';
 import { showCommunity } from '../community/index.js';
 import { BOTS, hasKey } from '../gateway/index.js';
 import { drawHistory, jumpToEnd } from '../render/index.js';
-import { hist } from '../store/index.js';
 import { isContact } from './contacts.js';
 import { showPendingAnswer } from './exchange.js';
 import { isBotChat } from './state.js';
@@ -27,7 +26,7 @@ export function showChat() {
     return;
   }
   showMessages(isBotChat(cur));
-  drawHistory(hist[cur] || [], isContact(cur) ? CONTACT_BANNER : botBanner(cur));
+  drawHistory(cur, isContact(cur) ? CONTACT_BANNER : botBanner(cur));
   // A chat whose answer is on its way shows it as far as it has come.
   showPendingAnswer();
   jumpToEnd();

@@ -2,7 +2,7 @@
    or its key card. */
 
 import {
-  cardField, cardShown, closeMenu, focusChatName, focusComposer, setChatHeader,
+  cardField, cardShown, closeMenu, cur, focusChatName, focusComposer, setChatHeader,
   setComposerPlaceholder, setDialLabel, setComposerText, setCur, setMenuText, setPendingDial, setSub,
   showMenuItem,
 } from '../chat-screen/index.js';
@@ -11,7 +11,7 @@ import { clearAtt, closePicker } from '../composer/index.js';
 import { BOTS, KEYS, hasKey } from '../gateway/index.js';
 import { closeModels } from '../models/index.js';
 import { IMG, chatEl, gav, markOpened, refreshList, show, sidePaneShown } from '../shell/index.js';
-import { revealMessage } from '../render/index.js';
+import { drawTo, revealMessage } from '../render/index.js';
 import { STORE_KEYS, loadHist, messageAt, store } from '../store/index.js';
 import { contactAv, contactOf, isContact } from './contacts.js';
 import { endEdit } from './edit.js';
@@ -110,13 +110,13 @@ export function openChat(id) {
   focusOpenedChat();
 }
 
-// Opens a chat at its message stored under `seq` (a search found it there): scrolled to and
-// marked. A message that is not on screen (a key card covers the chat) leaves the chat as
-// openChat shows it.
-export function openChatAt(id, seq) {
+// Opens a chat at its message stored under `seq` (a search found it there): read from the store
+// when it is older than what the chat opens with, drawn, scrolled to and marked. A message that
+// is not on screen (a key card covers the chat) leaves the chat as openChat shows it.
+export async function openChatAt(id, seq) {
   openChat(id);
-  const m = messageAt(id, seq);
-  if (m) revealMessage(m);
+  const m = await messageAt(id, seq);
+  if (m && cur === id && drawTo(m)) revealMessage(m);
 }
 
 // Beside the list (a wide window) the caret goes where the user will type: the composer or the

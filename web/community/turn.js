@@ -3,7 +3,7 @@
 
 import { BOTS, getModel, storedKey } from '../gateway/index.js';
 import { askBot } from '../models/index.js';
-import { hist, storedText } from '../store/index.js';
+import { readRecent, storedText } from '../store/index.js';
 
 const TRANSCRIPT_KEEP = 30;
 const GROUP_MAX_TOKENS = 700;
@@ -24,17 +24,19 @@ function speaker(m) {
   return BOTS[m.who] ? BOTS[m.who].n : String(m.who || '');
 }
 
-// The last 30 messages of the community as they stand now, one "<speaker>: <text>" line each;
-// attachments are not sent (a message that was only a file carries its placeholder text).
-function transcript() {
-  const h = Array.isArray(hist.community) ? hist.community : [];
+// The last 30 messages of the community `h`, one "<speaker>: <text>" line each; attachments are
+// not sent (a message that was only a file carries its placeholder text).
+function transcript(h) {
   return h.slice(-TRANSCRIPT_KEEP).map((m) => speaker(m) + ': ' + storedText(m)).join('\n');
 }
 
 // Resolves to the answer text of bot `k` in round `round`, or rejects with a gateway error.
 export function askGroup(k, round) {
   const n = BOTS[k].n;
-  const question = 'השיחה עד כה:\n' + transcript() + '\n\n' + closing(n, round);
-  return askBot(k, storedKey(k), getModel(k), [{ r: 'user', text: question }],
-    { system: groupSystem(n), max: GROUP_MAX_TOKENS });
+  // The community as it stands now, older messages read from the store when it holds too few.
+  return readRecent('community', TRANSCRIPT_KEEP).then((h) => {
+    const question = 'השיחה עד כה:\n' + transcript(h) + '\n\n' + closing(n, round);
+    return askBot(k, storedKey(k), getModel(k), [{ r: 'user', text: question }],
+      { system: groupSystem(n), max: GROUP_MAX_TOKENS });
+  });
 }

@@ -3,13 +3,12 @@
 
 import { showMessages, updBtn } from '../chat-screen/index.js';
 import { drawHistory, jumpToEnd } from '../render/index.js';
-import { hist } from '../store/index.js';
 
 const COMMUNITY_BANNER = 'ה-AI בקהילה רואים את כל ההודעות, עונים לך ומגיבים זה לזה. ההודעות נשלחות ישירות לשירותים באמצעות מפתחות ה-API שלך.';
 
 export function showCommunity() {
   showMessages(false);
-  drawHistory(hist.community || [], COMMUNITY_BANNER);
+  drawHistory('community', COMMUNITY_BANNER);
   jumpToEnd();
   updBtn();
 }

@@ -4,7 +4,7 @@ import { openChat } from '../chat/index.js';
 import { BOTS } from '../gateway/index.js';
 import { isolate } from '../render/index.js';
 import { spriteIcon } from '../shell/index.js';
-import { readHist, storedText } from '../store/index.js';
+import { recentHist, storedText } from '../store/index.js';
 import { stampOf } from './chats.js';
 import { featureButton, homeBotAvatar, homeHint, homeRow } from './rows.js';
 import { dialGemini } from '../voice/index.js';
@@ -27,10 +27,10 @@ function callRow(m) {
 
 export function renderCalls(parent) {
   featureButton(parent, 'חיוג לגימיני', dialGemini);
-  const log = readHist('gemini');
+  const log = recentHist('gemini', CALL_LOG_ROWS);
   if (!log.length) {
     homeHint(parent, 'אין עדיין היסטוריית שיחות עם גימיני');
     return;
   }
-  for (const m of log.slice(-CALL_LOG_ROWS).reverse()) parent.appendChild(callRow(m));
+  for (const m of log.reverse()) parent.appendChild(callRow(m));
 }

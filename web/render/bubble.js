@@ -1,7 +1,7 @@
-/* Chat feedback inside the chat screen's message list: time, bubble (grouped by sender key), a
-   chat's whole history under its banner (drawHistory), the typing bubble, error lines, note
-   chips, scrollToEnd and jumpToEnd (the message list to its end, smoothly or at once). Every
-   text goes in as text; the isolated pieces of error lines and notes read in their own order. */
+/* Chat feedback inside the chat screen's message list: time, bubble (grouped by sender key), the
+   typing bubble, error lines, note chips, scrollToEnd and jumpToEnd (the message list to its
+   end, smoothly or at once). Every text goes in as text; the isolated pieces of error lines and
+   notes read in their own order. */
 
 import { cur, messageList, messagesVisible } from '../chat-screen/index.js';
 import { BOTS } from '../gateway/index.js';
@@ -155,15 +155,6 @@ function centre(b, frames) {
   if (!b.isConnected) return;
   b.scrollIntoView({ block: 'center', behavior: 'instant' });
   if (frames > 0) requestAnimationFrame(() => centre(b, frames - 1));
-}
-
-// The list holds the banner and every message of `messages` under its date lines; answers are
-// built as they come near the screen (the end at once, the rest when scrolled to).
-export function drawHistory(messages, banner) {
-  const box = messageList();
-  box.replaceChildren(chatEl('div', 'enc', '🔒 ' + banner));
-  for (const m of messages) bubble(m, true);
-  for (const e of box.children) e.classList.add('still');
 }
 
 // ============================================================================

@@ -11,12 +11,12 @@ import { growingAnswer } from './growing.js';
 import { publish } from '../publish.js';
 
 export {
-  bubble, drawHistory, errMsg, jumpToEnd, note, revealMessage, scrollToEnd, time, typingOff,
-  typingOn,
+  bubble, errMsg, jumpToEnd, note, revealMessage, scrollToEnd, time, typingOff, typingOn,
 } from './bubble.js';
 export { bindMessage, wireBubbleMenus } from './bubble-menu.js';
 export { copyToClipboard, dlFile } from './files.js';
 export { followEnd } from './follow.js';
+export { drawHistory, drawTo } from './history.js';
 export { growingAnswer } from './growing.js';
 export { addMark, dropMark, onMarkAction } from './marks.js';
 export { fname, titleOf } from './parse.js';

@@ -8,8 +8,8 @@ import { messageList } from '../chat-screen/index.js';
 // Jobs run this far ahead of the visible area, so scrolling meets finished work.
 const AHEAD = 800;
 
-// Elements waiting, each with its job, in the order they were made (which is their order in the
-// list: bubbles and their pieces are only ever appended). A list re-rendered or closed before its
+// Elements waiting, each with its job, in their order in the list (bubbles and their pieces are
+// appended, and older messages put above through madeAbove). A list re-rendered or closed before its
 // elements were seen leaves them here detached; they are let go whenever the waiting list has
 // doubled since the last look, so it never outgrows the elements on the page. The look comes in a
 // later task: an element is made before its bubble joins the list.
@@ -78,6 +78,18 @@ export function whenNear(el, job) {
   }
   waiting.set(el, job);
   watcher.observe(el);
+}
+
+// Runs `build`, which makes elements that go above every element made so far (older messages
+// put at the top of the list), keeping the waiting elements in their list order.
+export function madeAbove(build) {
+  const below = [...waiting];
+  waiting.clear();
+  try {
+    build();
+  } finally {
+    for (const [el, job] of below) waiting.set(el, job);
+  }
 }
 
 // Runs now the jobs of the waiting elements inside the scrolling list `box` that lie in its last

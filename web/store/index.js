@@ -2,7 +2,8 @@
 // the conversation database. This entry module exports what other folders use; publish puts the
 // names that device code and the tests reach on window.
 
-import { hist, lastStored, readStoredChat } from './hist.js';
+import { appendMessage, hist, lastStored, readStoredChat, saveHist } from './hist.js';
+import { STORE_KEYS } from './keys.js';
 import { isMessage } from './records.js';
 import { searchMessages } from './search.js';
 import { store } from './store.js';
@@ -10,9 +11,9 @@ import { unreadCounts } from './unread.js';
 import { publish } from '../publish.js';
 
 export {
-  appendMessage, changeMessage, hist, lastStored, loadHist, mergeMessages, messageAt,
-  onHistChanged, onHistSaved, onSaveResult, openHistories, readHist, readStoredChat, retrySave,
-  saveHist, storedChatIds,
+  appendMessage, changeMessage, clearHist, hasOlder, hist, lastStored, loadHist, loadOlder,
+  mergeMessages, messageAt, onHistChanged, onHistSaved, onSaveResult, openHistories,
+  readRecent, readStoredChat, recentHist, retrySave, saveHist, storedChatIds,
 } from './hist.js';
 export { isSaved, isUnsaved } from './persist.js';
 export { answerArrived, onAnswerArrived } from './arrivals.js';
@@ -25,4 +26,5 @@ export { addUnread, clearUnread, onUnreadChanged, unreadCounts } from './unread.
 
 publish({
   unreadCounts, hist, lastStored, isMessage, store, storedHistory: readStoredChat, searchMessages,
+  appendMessage, saveHist, STORE_KEYS,
 });

@@ -4,12 +4,16 @@
 // at the next start without writing anything twice. Until it is moved, a history under the old
 // key counts as stored.
 
-import { BLOBS, MESSAGES, chatRange, database } from './db.js';
+import { database } from './db.js';
 import { STORE_KEYS } from './keys.js';
-import { enqueue, markStored, putMessages, readChat, writeTx } from './persist.js';
+import {
+  chatMeta, deleteChat, enqueue, markStored, putMessages, putSummary, writeTx,
+} from './persist.js';
+import { readChat } from './read-db.js';
 import { contentKey } from './records-db.js';
 import { isMessage } from './records.js';
 import { store } from './store.js';
+import { setSummary } from './summaries.js';
 
 const PREFIX = STORE_KEYS.history('');
 
@@ -81,10 +85,12 @@ async function moveChat(chat) {
   // move repeated after one cut short leaves exactly one copy.
   const db = await database();
   const tx = writeTx(db);
-  tx.objectStore(MESSAGES).delete(chatRange(chat)).catch(() => {});
-  tx.objectStore(BLOBS).delete(chatRange(chat)).catch(() => {});
-  await putMessages(tx, chat, legacy);
+  const meta = await chatMeta(tx, chat);
+  deleteChat(tx, chat, meta);
+  putMessages(tx, chat, legacy, meta);
+  const summary = await putSummary(tx, chat, meta);
   await tx.done;
+  setSummary(summary);
   const stored = (await readChat(chat)) || [];
   if (!holdsAll(stored, legacy)) return false;
   try {

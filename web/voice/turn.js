@@ -3,13 +3,13 @@
    stored, drawn in the chat, shown on the call screen and spoken, and the next turn listens.
    Every step after a wait first checks that the same call still runs. */
 
-import { slimHist } from '../chat/index.js';
+import { SLIM_KEEP, slimHist } from '../chat/index.js';
 import { cur } from '../chat-screen/index.js';
 import { failureText } from '../failure-text.js';
 import { BOTS, getModel, loadKey, storedKey } from '../gateway/index.js';
 import { askBot } from '../models/index.js';
 import { bubble, plainText } from '../render/index.js';
-import { appendMessage, hist, saveHist } from '../store/index.js';
+import { appendMessage, readRecent, saveHist } from '../store/index.js';
 import { listenTurn } from './call.js';
 import { geminiTTS } from './gemini-audio.js';
 import { commandResult, takenAsDictation } from './hooks.js';
@@ -57,7 +57,7 @@ async function answerTurn(k, text, live) {
   const said = { r: 'user', text: text, t: Date.now() };
   appendMessage(k, said);
   saveHist(k);
-  const copy = hist[k].slice();
+  const copy = (await readRecent(k, SLIM_KEEP)).slice();
   setCallStatus(BOTS[k].n + THINKING);
   const answer = await askBot(k, storedKey(k), getModel(k), slimHist(copy), { system: CALL_PROMPT });
   if (!live()) return null;
