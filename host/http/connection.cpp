@@ -208,11 +208,20 @@ class Session final : public Closable, public std::enable_shared_from_this<Sessi
                        clientGone = std::move(clientGone)](error_code ec) {
       if (!self->watching_ || ec == asio::error::operation_aborted) return;
       self->watching_ = false;
-      char byte = 0;
-      error_code peeked;
-      if (!ec &&
-          self->socket_.receive(asio::buffer(&byte, 1), tcp::socket::message_peek, peeked) > 0) {
-        return;
+      if (!ec) {
+        // The reactor may report the socket readable with nothing to read, so the peek must not
+        // block the I/O thread: nothing there yet means watch on.
+        char byte = 0;
+        error_code peeked;
+        std::size_t n = 0;
+        self->socket_.non_blocking(true, peeked);
+        if (!peeked) {
+          n = self->socket_.receive(asio::buffer(&byte, 1), tcp::socket::message_peek, peeked);
+        }
+        error_code restored;
+        self->socket_.non_blocking(false, restored);
+        if (peeked == asio::error::would_block) return self->watchClient(clientGone);
+        if (n > 0) return;
       }
       if (clientGone) clientGone->store(true);
       self->close();

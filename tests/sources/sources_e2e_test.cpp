@@ -182,6 +182,17 @@ TEST_F(SourcesTest, BadInputIsRefusedWithItsReasonAndNothingIsStored) {
   EXPECT_EQ(listed().size(), 1u);
 }
 
+// A request whose answer is made off the I/O threads keeps watching for its client to leave;
+// that watch must never hold up the answer, however often it is asked.
+TEST_F(SourcesTest, EveryPreviewInALongRowIsAnswered) {
+  const std::string body = addBody(origin_->http("/feed/direct"), true);
+  for (int i = 0; i < 200; ++i) {
+    const auto r = send("POST", "/api/sources/preview", body);
+    ASSERT_TRUE(r) << "preview " << i << " was never answered";
+    ASSERT_EQ(r->result_int(), 200u) << r->body();
+  }
+}
+
 TEST_F(SourcesTest, AnOriginThatNeverAnswersGivesUpAfterItsTimeLimit) {
   const auto r = send("POST", "/api/sources", addBody(origin_->http("/silent"), true));
   ASSERT_TRUE(r);
