@@ -69,3 +69,21 @@ test('a message written after a search is found by the next one', async ({ page 
   const row = page.locator('#list .row[data-chat="contact:1"]');
   await expect(row.locator('.ln')).toHaveText('נפגשים ביום רביעי');
 });
+
+test('a message older than the chat opens with is read from the store and opened at', async ({ page, pageErrors }) => {
+  const long = history('gpt', 3, 'מילה נדירה: אַרְגָּמָן').concat(
+    Array.from({ length: 240 }, (_, i) => ({ r: 'user', text: `עוד ${i}`, t: T0 + (60 + i) * 60000, att: null })));
+  await seed(page, { k_gpt: json('sk-search-test'), h_gpt: json(long) });
+  // Once moved out of local storage, the chat is read from the database alone after a reload.
+  await expect.poll(() => page.evaluate(() => localStorage.getItem('h_gpt')), { timeout: 30000 }).toBe(null);
+  await page.reload();
+  await search(page, 'ארגמן');
+  const row = page.locator('#list .row[data-chat="gpt"]');
+  await expect(row.locator('.ln')).toHaveText('מילה נדירה: אַרְגָּמָן');
+  await row.click();
+  const found = page.locator('#msgs .m.found');
+  await expect(found).toContainText('מילה נדירה');
+  await expect(found).toBeInViewport();
+  expect(await page.locator('#msgs .m.u').count()).toBeGreaterThan(240);
+  expect(pageErrors).toEqual([]);
+});
