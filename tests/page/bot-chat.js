@@ -5,9 +5,13 @@ const { test } = require('./harness');
 
 const keyFor = (bot) => `key-${bot}-${test.info().testId}-${test.info().repeatEachIndex}`;
 
-async function openWithKey(page, bot) {
+// Saves the chat's key (and, when given, its chosen model) and opens it; resolves to the key.
+async function openWithKey(page, bot, model) {
   const key = keyFor(bot);
-  await page.evaluate(([b, k]) => saveKey(b, k), [bot, key]);
+  await page.evaluate(([b, k, m]) => {
+    if (m) store.set('m_' + b, m);
+    return saveKey(b, k);
+  }, [bot, key, model]);
   await page.evaluate((b) => openChat(b), bot);
   return key;
 }

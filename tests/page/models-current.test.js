@@ -5,6 +5,7 @@
 // and the call's speech model.
 const { test, expect } = require('./harness');
 const { script, callsOf, scriptModels, listCallsOf, streamed, failing } = require('./stream-fakes');
+const { keyFor, openWithKey, send, answerBubble } = require('./bot-chat');
 
 const BOTS = ['gemini', 'claude', 'gpt', 'grok'];
 
@@ -36,24 +37,6 @@ test.beforeEach(async ({ page }) => {
   await page.evaluate(() => { if ($('setup').open) $('setup').close(); });
 });
 
-const keyFor = (bot) => `key-${bot}-${test.info().testId}-${test.info().repeatEachIndex}`;
-
-async function openWithKey(page, bot, model) {
-  const key = keyFor(bot);
-  await page.evaluate(([b, k, m]) => {
-    if (m) store.set('m_' + b, m);
-    return saveKey(b, k);
-  }, [bot, key, model]);
-  await page.evaluate((b) => openChat(b), bot);
-  return key;
-}
-
-async function send(page, text) {
-  await page.locator('#inp').fill(text);
-  await page.locator('#send').click();
-}
-
-const answerBubble = (page) => page.locator('#msgs .m.b:not(#typingBubble)').last();
 const notes = (page) => page.locator('#msgs > .chip').allTextContents();
 
 for (const bot of BOTS) {

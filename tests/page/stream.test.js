@@ -4,6 +4,7 @@
 // refused, blocked or cut answer says.
 const { test, expect } = require('./harness');
 const { script, callsOf, release, EVENTS, streamed, cutInBytes, failing } = require('./stream-fakes');
+const { openWithKey, send, answerBubble, stored } = require('./bot-chat');
 
 const BOTS = ['gemini', 'claude', 'gpt', 'grok'];
 const PATHS = {
@@ -16,24 +17,6 @@ const PATHS = {
 test.beforeEach(async ({ page }) => {
   await page.evaluate(() => { if ($('setup').open) $('setup').close(); });
 });
-
-// A key no other test uses: the stand-ins answer by key.
-const keyFor = (bot) => `key-${bot}-${test.info().testId}-${test.info().repeatEachIndex}`;
-
-async function openWithKey(page, bot) {
-  const key = keyFor(bot);
-  await page.evaluate(([b, k]) => saveKey(b, k), [bot, key]);
-  await page.evaluate((b) => openChat(b), bot);
-  return key;
-}
-
-async function send(page, text) {
-  await page.locator('#inp').fill(text);
-  await page.locator('#send').click();
-}
-
-const answerBubble = (page) => page.locator('#msgs .m.b:not(#typingBubble)').last();
-const stored = (page, bot) => page.evaluate((b) => storedHistory(b), bot);
 
 for (const bot of BOTS) {
   test(`${bot}: the answer grows in order as its events arrive`, async ({ page }) => {
