@@ -163,7 +163,10 @@ for (const theme of ['dark', 'light']) {
       unread: JSON.stringify({ claude: 2 }),
     });
     await setKey(page, 'gpt');
-    await page.evaluate(() => { openChat('gpt'); note('הערה'); });
+    await page.evaluate(() => openChat('gpt'));
+    // The chat is read from the store after it opens; the note goes after its messages.
+    await expect(page.locator('#msgs .m.b')).toHaveCount(1);
+    await page.evaluate(() => note('הערה'));
     const ratios = {};
     for (const [name, sel] of NAMED_TEXTS) ratios[name] = await contrastIn(page, sel);
     for (const [name, ratio] of Object.entries(ratios)) {

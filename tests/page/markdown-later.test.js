@@ -43,7 +43,7 @@ test('an opened chat builds its end at once; earlier answers show their text unt
 
   const atOpen = await page.evaluate(() => {
     openChat('gpt');
-    // Before any frame: what the jump to the end shows is built, the first answer is not.
+    // Before any frame: what the jump to the end shows is built, the oldest answer drawn is not.
     const bots = $('msgs').querySelectorAll('.m.b');
     const first = bots[0];
     const last = bots[bots.length - 1];
@@ -53,17 +53,23 @@ test('an opened chat builds its end at once; earlier answers show their text unt
       firstMd: first.querySelectorAll('.md').length,
     };
   });
-  expect(atOpen).toEqual({ lastBuilt: true, firstWaits: answer(0), firstMd: 0 });
+  // The chat opens with its newest messages, so the oldest answer drawn is one of the later ones.
+  const i = Number((/^## חלק (\d+)/.exec(atOpen.firstWaits || '') || [])[1]);
+  expect(i).toBeLessThan(149);
+  expect(atOpen).toEqual({ lastBuilt: true, firstWaits: answer(i), firstMd: 0 });
 
-  await page.evaluate(() => { $('msgs').style.scrollBehavior = 'auto'; $('msgs').scrollTop = 0; });
-  const first = page.locator('#msgs .m.b').first();
-  await expect(first.locator('.md h2')).toHaveText('חלק 0');
+  // Found by its text and scrolled to again until built: the list is drawn again, at its end,
+  // once the seeded history has moved into the store.
+  const first = page.locator('#msgs .m.b').filter({ hasText: new RegExp(`חלק ${i}(?!\\d)`) });
+  await expect(async () => {
+    await first.evaluate((b) => { $('msgs').style.scrollBehavior = 'auto'; b.scrollIntoView(); });
+    await expect(first.locator('.md h2')).toHaveText('חלק ' + i, { timeout: 2000 });
+  }).toPass({ timeout: 20000 });
   await expect(first.locator('.wait')).toHaveCount(0);
-  const same = await page.evaluate((text) => {
-    const built = $('msgs').querySelector('.m.b');
+  const same = await first.evaluate((built, text) => {
     const fresh = bubble({ r: 'bot', text, t: Date.UTC(2026, 2, 1, 9, 5) });
     return { built: built.innerHTML, fresh: fresh.innerHTML };
-  }, answer(0));
+  }, answer(i));
   expect(same.built).toBe(same.fresh);
 });
 

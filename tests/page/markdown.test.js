@@ -186,7 +186,8 @@ test('hostile answers run no script and load nothing', async ({ page, pageErrors
   const found = await page.evaluate(() => {
     const msgs = $('msgs');
     const bad = [];
-    for (const el of msgs.querySelectorAll('*')) {
+    // Each bubble's menu button carries the app's own icon; everything else came from an answer.
+    for (const el of msgs.querySelectorAll('*:not(.bmBtn, .bmBtn *)')) {
       const tag = el.localName;
       if (['script', 'iframe', 'img', 'svg', 'object', 'embed', 'style', 'link', 'form', 'details', 'video', 'audio', 'image'].includes(tag)) bad.push(tag);
       if (tag === 'input' && !(el.type === 'checkbox' && el.disabled)) bad.push('input');
